@@ -1,0 +1,80 @@
+// Bounded formatting of texts with "%s" and "%d", cut at a character boundary.
+#include "model/format.h"
+
+#include <cstring>
+
+#include "model/sjis.h"
+
+std::size_t decimal_text(std::int64_t n, char* out) {
+    char digits[20];
+    std::size_t count = 0;
+    // Work on the negative side so that the smallest value needs no special case.
+    std::int64_t v = n < 0 ? n : -n;
+    do {
+        digits[count++] = static_cast<char>('0' - v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::size_t length = 0;
+    if (n < 0) out[length++] = '-';
+    while (count > 0) out[length++] = digits[--count];
+    out[length] = '\0';
+    return length;
+}
+
+namespace {
+
+// Collects bytes up to one past the room of the destination, so that the final cut can see
+// whether a character straddles the limit.
+struct Collector {
+    char* buffer;
+    std::size_t room;
+    std::size_t used = 0;
+    void put(const char* bytes, std::size_t n) {
+        const std::size_t take = used + n > room ? room - used : n;
+        std::memcpy(buffer + used, bytes, take);
+        used += take;
+    }
+    bool full() const { return used == room; }
+};
+
+}  // namespace
+
+std::size_t format_bounded(char* dest, std::size_t capacity, const char* format,
+                           std::initializer_list<FormatArg> args) {
+    if (capacity == 0) return 0;
+    // The destination may be one of the inserted texts, so everything is read before it is
+    // written: the result is collected apart and copied at the end.
+    char scratch[10240 + 1];
+    const std::size_t room = capacity < sizeof scratch ? capacity : sizeof scratch - 1;
+    Collector out{scratch, room};
+    const FormatArg* arg = args.begin();
+    for (const char* p = format; *p != '\0' && !out.full(); ++p) {
+        if (*p != '%') {
+            const char* run = p;
+            while (p[1] != '\0' && p[1] != '%') ++p;
+            out.put(run, static_cast<std::size_t>(p - run + 1));
+            continue;
+        }
+        const char spec = p[1];
+        if (spec == 's' || spec == 'd') {
+            ++p;
+            if (arg == args.end()) continue;
+            if (spec == 's' && arg->is_text && arg->text != nullptr) {
+                out.put(arg->text, std::strlen(arg->text));
+            } else if (spec == 'd' && !arg->is_text) {
+                char number[21];
+                out.put(number, decimal_text(arg->number, number));
+            }
+            ++arg;
+        } else if (spec == '%') {
+            ++p;
+            out.put("%", 1);
+        } else {
+            out.put("%", 1);
+        }
+    }
+    const std::size_t length = sjis_fit(scratch, out.used, capacity - 1);
+    std::memcpy(dest, scratch, length);
+    dest[length] = '\0';
+    return length;
+}
