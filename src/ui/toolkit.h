@@ -25,7 +25,8 @@ inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
 inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
 #endif
 
-// A backend's own handle of a control; nullptr stands for none.
+// A backend's own handle of a control; nullptr stands for none, and every operation on it does
+// nothing (a control whose creation failed).
 using ControlHandle = void*;
 
 inline constexpr char kEditClass[] = "Edit";

@@ -1,0 +1,243 @@
+// The headless backend and the user's actions on it.
+#include "headless/headless.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/sjis.h"
+#include "platform/posix_files.h"
+
+HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
+    const auto index = reinterpret_cast<std::uintptr_t>(handle);
+    if (index == 0 || index > controls.size()) return nullptr;
+    HeadlessControl* c = &controls[index - 1];
+    return c->live ? c : nullptr;
+}
+
+ControlHandle HeadlessToolkit::create_control(const ControlSpec& spec) {
+    HeadlessControl c;
+    c.class_name = spec.class_name;
+    c.text = spec.caption;
+    c.style = spec.style;
+    c.x = spec.x;
+    c.y = spec.y;
+    c.width = spec.width;
+    c.height = spec.height;
+    c.id = spec.id;
+    c.order = static_cast<int>(controls.size());
+    controls.push_back(c);
+    return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(controls.size()));
+}
+
+void HeadlessToolkit::destroy_control(ControlHandle handle) {
+    if (HeadlessControl* c = control(handle)) {
+        c->live = false;
+        if (focus == c->order) focus = -1;
+    }
+}
+
+void HeadlessToolkit::set_text(ControlHandle handle, const char* text) {
+    if (HeadlessControl* c = control(handle)) c->text = text;
+}
+
+void HeadlessToolkit::get_text(ControlHandle handle, char* out, int capacity) {
+    if (capacity <= 0) return;
+    const HeadlessControl* c = control(handle);
+    if (!c) {
+        out[0] = '\0';
+        return;
+    }
+    copy_text(out, static_cast<std::size_t>(capacity), c->text.c_str(), c->text.size());
+}
+
+void HeadlessToolkit::set_focus(ControlHandle handle) {
+    if (HeadlessControl* c = control(handle)) focus = c->order;
+}
+
+void HeadlessToolkit::select_range(ControlHandle handle, int start, int end) {
+    if (HeadlessControl* c = control(handle)) {
+        c->selection_start = start;
+        c->selection_end = end;
+    }
+}
+
+void HeadlessToolkit::add_item(ControlHandle handle, const char* text) {
+    if (HeadlessControl* c = control(handle)) c->items.push_back(text);
+}
+
+void HeadlessToolkit::choose_item(ControlHandle handle, int index) {
+    // As a drop-down list does: a position outside the list clears the selection.
+    if (HeadlessControl* c = control(handle))
+        c->choice = index >= 0 && index < static_cast<int>(c->items.size()) ? index : -1;
+}
+
+int HeadlessToolkit::read_choice(ControlHandle handle) {
+    const HeadlessControl* c = control(handle);
+    return c ? c->choice : -1;
+}
+
+void HeadlessToolkit::repaint() { ++repaints; }
+
+void HeadlessToolkit::show_message(const char* text, const char* caption) {
+    messages.push_back({text, caption});
+}
+
+bool HeadlessToolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_capacity,
+                                  char* title, int title_capacity) {
+    ShownDialog shown{spec.title, spec.filter_description, spec.filter_patterns,
+                      spec.default_extension, spec.must_exist, path, false};
+    std::string answer;
+    if (!dialog_answers.empty()) {
+        answer = dialog_answers.front();
+        dialog_answers.pop_front();
+    }
+    // A loading dialog does not let a missing file be chosen: the user can only cancel.
+    if (!answer.empty() && spec.must_exist && access(answer.c_str(), F_OK) != 0) answer.clear();
+    if (answer.empty() || static_cast<int>(answer.size()) >= path_capacity) {
+        dialogs.push_back(shown);
+        return false;
+    }
+    shown.answered = true;
+    dialogs.push_back(shown);
+    std::memcpy(path, answer.c_str(), answer.size() + 1);
+    const std::size_t slash = answer.rfind('/');
+    const std::string name = slash == std::string::npos ? answer : answer.substr(slash + 1);
+    std::snprintf(title, static_cast<std::size_t>(title_capacity), "%s", name.c_str());
+    return true;
+}
+
+bool HeadlessToolkit::read_file(const char* path, std::string& bytes) {
+    return read_whole_file(path, bytes);
+}
+
+bool HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file(path, bytes);
+}
+
+HeadlessApp::HeadlessApp() : program_(std::make_unique<Program>()) {
+    program_init(*program_, toolkit_);
+}
+
+void HeadlessApp::create() { program_create(*program_); }
+
+const HeadlessControl* HeadlessApp::find(int id, int nth) const {
+    for (const HeadlessControl& c : toolkit_.controls) {
+        if (c.live && c.id == id && nth-- == 0) return &c;
+    }
+    return nullptr;
+}
+
+const HeadlessControl& HeadlessApp::get(int id, int nth) const {
+    const HeadlessControl* c = find(id, nth);
+    if (!c) {
+        std::fprintf(stderr, "no live control %d (#%d)\n", id, nth);
+        std::abort();
+    }
+    return *c;
+}
+
+std::vector<const HeadlessControl*> HeadlessApp::live_controls() const {
+    std::vector<const HeadlessControl*> live;
+    for (const HeadlessControl& c : toolkit_.controls)
+        if (c.live) live.push_back(&c);
+    return live;
+}
+
+void HeadlessApp::type(int id, const std::string& text) {
+    toolkit_.controls[get(id).order].text = text;
+    program_command(*program_, id);
+}
+
+void HeadlessApp::choose(int id, int index) {
+    HeadlessControl& c = toolkit_.controls[get(id).order];
+    if (index >= 0 && index < static_cast<int>(c.items.size())) c.choice = index;
+    program_command(*program_, id);
+}
+
+int HeadlessApp::click(int id, int nth) {
+    const HeadlessControl& c = get(id, nth);
+    toolkit_.focus = c.order;
+    return program_command(*program_, id);
+}
+
+int HeadlessApp::command(int id) { return program_command(*program_, id); }
+
+void HeadlessApp::press_tab(bool backwards) {
+    // Tab visits the live controls that have a tab stop, in creation order, and wraps around.
+    std::vector<int> stops;
+    for (const HeadlessControl& c : toolkit_.controls)
+        if (c.live && (c.style & WS_TABSTOP)) stops.push_back(c.order);
+    if (stops.empty()) return;
+    int next = backwards ? stops.back() : stops.front();
+    if (backwards) {
+        for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+            if (*it < toolkit_.focus) { next = *it; break; }
+    } else {
+        for (int order : stops)
+            if (order > toolkit_.focus) { next = order; break; }
+    }
+    toolkit_.focus = next;
+}
+
+int HeadlessApp::focused_id() const {
+    if (toolkit_.focus < 0) return 0;
+    const HeadlessControl& c = toolkit_.controls[static_cast<std::size_t>(toolkit_.focus)];
+    return c.live ? c.id : 0;
+}
+
+void HeadlessApp::close() {
+    // Closing destroys the window and its children at once; nothing is asked or saved.
+    for (HeadlessControl& c : toolkit_.controls) c.live = false;
+    toolkit_.focus = -1;
+    closed_ = true;
+}
+
+namespace {
+
+class RecordingPainter final : public Painter {
+public:
+    std::vector<PaintedText> texts;
+    std::vector<PaintedRectangle> rectangles;
+    void rectangle(int left, int top, int right, int bottom) override {
+        rectangles.push_back({left, top, right, bottom});
+    }
+    void text(int x, int y, const char* text, int length) override {
+        texts.push_back({x, y, std::string(text, static_cast<std::size_t>(length))});
+    }
+};
+
+std::string convert(const std::string& in, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) std::abort();
+    std::string source = in;
+    std::string out(in.size() * 4 + 8, '\0');
+    char* src = source.data();
+    char* dst = out.data();
+    std::size_t src_left = source.size();
+    std::size_t dst_left = out.size();
+    const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1)) {
+        std::fprintf(stderr, "cannot convert a test text from %s to %s\n", from, to);
+        std::abort();
+    }
+    out.resize(out.size() - dst_left);
+    return out;
+}
+
+}  // namespace
+
+std::vector<PaintedText> HeadlessApp::paint() {
+    RecordingPainter painter;
+    if (!closed_) program_paint(*program_, painter);
+    last_rectangles = painter.rectangles;
+    return painter.texts;
+}
+
+std::string sjis(const std::string& utf8_text) { return convert(utf8_text, "CP932", "UTF-8"); }
+
+std::string utf8(const std::string& cp932) { return convert(cp932, "UTF-8", "CP932"); }

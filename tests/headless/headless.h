@@ -1,0 +1,123 @@
+// The headless backend: runs the real program without a window system. It records every
+// control, the focus and caret, every painted text, message and file dialog, and lets a test act
+// as the user: type, choose, click, press Tab, answer a file dialog, close the window.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/program.h"
+
+struct HeadlessControl {
+    std::string class_name;
+    std::string text;  // caption or contents, code page 932
+    std::uint32_t style = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int id = 0;
+    int order = 0;     // creation order, from 0
+    bool live = true;
+    std::vector<std::string> items;  // combobox list
+    int choice = -1;
+    int selection_start = 0, selection_end = 0;
+};
+
+struct PaintedText {
+    int x, y;
+    std::string text;
+};
+
+struct PaintedRectangle {
+    int left, top, right, bottom;
+};
+
+struct ShownMessage {
+    std::string text, caption;
+};
+
+struct ShownDialog {
+    std::string title, filter_description, filter_patterns, default_extension;
+    bool must_exist;
+    std::string initial_path;
+    bool answered;  // confirmed with a path
+};
+
+class HeadlessToolkit final : public Toolkit {
+public:
+    ControlHandle create_control(const ControlSpec& spec) override;
+    void destroy_control(ControlHandle control) override;
+    void set_text(ControlHandle control, const char* text) override;
+    void get_text(ControlHandle control, char* out, int capacity) override;
+    void set_focus(ControlHandle control) override;
+    void select_range(ControlHandle control, int start, int end) override;
+    void add_item(ControlHandle combobox, const char* text) override;
+    void choose_item(ControlHandle combobox, int index) override;
+    int read_choice(ControlHandle combobox) override;
+    void repaint() override;
+    void show_message(const char* text, const char* caption) override;
+    bool file_dialog(const FileDialogSpec& spec, char* path, int path_capacity, char* title,
+                     int title_capacity) override;
+    bool read_file(const char* path, std::string& bytes) override;
+    bool write_file(const char* path, const std::string& bytes) override;
+
+    HeadlessControl* control(ControlHandle handle);
+
+    std::vector<HeadlessControl> controls;  // every control ever created, in creation order
+    int focus = -1;                         // index into controls
+    int repaints = 0;
+    std::vector<ShownMessage> messages;
+    std::vector<ShownDialog> dialogs;
+    std::deque<std::string> dialog_answers;  // a path, or "" for a cancel
+};
+
+// A program on the headless backend, with the user's actions.
+class HeadlessApp {
+public:
+    HeadlessApp();
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    // Creates the main window: builds the entry screen and reads "player.txt" from the working
+    // directory.
+    void create();
+
+    Program& program() { return *program_; }
+    MatchState& state() { return program_->state; }
+    HeadlessToolkit& toolkit() { return toolkit_; }
+
+    // The live control with identifier id (the nth of them for the two 201 buttons), or null.
+    const HeadlessControl* find(int id, int nth = 0) const;
+    const HeadlessControl& get(int id, int nth = 0) const;  // aborts the test when missing
+    std::string text(int id, int nth = 0) const { return get(id, nth).text; }
+    std::vector<const HeadlessControl*> live_controls() const;
+
+    // The user's actions. Typing replaces the edit's contents (code page 932 bytes) and, like
+    // an edit's change notification, reaches the command dispatch; so does choosing an item.
+    void type(int id, const std::string& text);
+    void choose(int id, int index);
+    int click(int id, int nth = 0);
+    int command(int id);  // a command with no control behind it
+    void press_tab(bool backwards = false);
+    int focused_id() const;
+    void close();
+    bool closed() const { return closed_; }
+
+    // Answers for the next file dialogs, in order.
+    void answer_dialog(const std::string& path) { toolkit_.dialog_answers.push_back(path); }
+    void cancel_dialog() { toolkit_.dialog_answers.push_back(std::string()); }
+
+    // Paints the window as the window system would and returns the painted texts.
+    std::vector<PaintedText> paint();
+    std::vector<PaintedRectangle> last_rectangles;
+
+private:
+    std::unique_ptr<Program> program_;
+    HeadlessToolkit toolkit_;
+    bool closed_ = false;
+};
+
+// Text conversions for tests: UTF-8 source text to code page 932 and back.
+std::string sjis(const std::string& utf8);
+std::string utf8(const std::string& cp932);

@@ -1,0 +1,92 @@
+// The match state's helpers: cutting texts at character boundaries, bounded formatting and the
+// name tables.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "headless/headless.h"
+#include "model/format.h"
+#include "model/names.h"
+#include "model/sjis.h"
+
+namespace {
+
+TEST(SjisFit, NeverLeavesHalfACharacter) {
+    const std::string a = "\x82\xa0";  // あ
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::size_t expected;
+    } cases[] = {
+        {"abc", 5, 3},
+        {"abc", 2, 2},
+        {a + a, 3, 2},        // the second character would be cut in half
+        {a + a, 4, 4},
+        {"x" + a + a, 4, 3},
+        {"x" + a + a, 2, 1},
+        {a + "\x5c", 2, 2},   // 0x5C after a lead byte is a trail byte, not a backslash
+        {"\xe0\x40xyz", 1, 0},
+        {"\xa0\xa1\xa2", 2, 2},  // half-width katakana are one byte each
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sjis_fit(c.text.data(), c.text.size(), c.limit), c.expected) << utf8(c.text);
+}
+
+TEST(CopyText, CutsToTheBufferAndTerminates) {
+    char small[4];
+    EXPECT_EQ(copy_text(small, sizeof small, "\x82\xa0\x82\xa2"), 2u);
+    EXPECT_STREQ(small, "\x82\xa0");
+    char same[8] = "abcdef";
+    copy_text(same, 4, same);
+    EXPECT_STREQ(same, "abc");
+}
+
+TEST(Format, InsertsTextsAndNumbers) {
+    char out[256];
+    format_256(out, "%d|%d|%d|%s|%%", 0, -5, INT_MIN, "x");
+    EXPECT_STREQ(out, "0|-5|-2147483648|x|%");
+}
+
+TEST(Format, TheDestinationMayBeAnInsertedText) {
+    char out[256] = "M1";
+    format_256(out, "%s\x81\xa8\x8e\xb8\x94s", out);  // %s→失敗
+    EXPECT_STREQ(out, "M1\x81\xa8\x8e\xb8\x94s");
+    char comment[1024] = "a\n";
+    format_1024(comment, "%s%s", comment, comment);
+    EXPECT_STREQ(comment, "a\na\n");
+}
+
+TEST(Format, CutsAtACharacterBoundaryWhenItDoesNotFit) {
+    char out[256];
+    const std::string long_text(254, 'x');
+    format_256(out, "%s\x81\xa8", long_text.c_str());  // the arrow would need bytes 254 and 255
+    EXPECT_EQ(std::strlen(out), 254u);
+    static char big[10240];
+    const std::string half(6000, 'y');
+    format_10240(big, "%s%s", half.c_str(), half.c_str());
+    EXPECT_EQ(std::strlen(big), 10239u);
+}
+
+TEST(NameTables, LookupsLeaveTheTextAloneOutsideTheTable) {
+    char out[256] = "keep";
+    status_name(6, out);
+    EXPECT_EQ(utf8(out), "毒々");
+    std::strcpy(out, "keep");
+    status_name(7, out);
+    EXPECT_STREQ(out, "keep");
+    status_name(-1, out);
+    EXPECT_STREQ(out, "keep");
+    weather_name(0, out);
+    EXPECT_EQ(utf8(out), "普通");
+    std::strcpy(out, "keep");
+    weather_name(5, out);
+    EXPECT_STREQ(out, "keep");
+    weather_name(4, out);
+    EXPECT_EQ(utf8(out), "砂嵐");
+    EXPECT_EQ(utf8(status_name_or_normal(9)), "普通");
+    EXPECT_EQ(utf8(weather_name_or_normal(-3)), "普通");
+}
+
+}  // namespace
