@@ -6,7 +6,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -80,8 +79,27 @@ std::string comment_text(std::string comment) {
     return text;
 }
 
+struct TextLine {
+    std::string name, literal, comment;
+};
+
+// Recognises `constexpr char NAME[] = "...";  // TEXT`.
+bool parse_text_line(const std::string& line, TextLine& out) {
+    const std::string head = "constexpr char ";
+    const std::size_t start = line.find(head);
+    if (start == std::string::npos) return false;
+    const std::size_t bracket = line.find("[] = \"", start);
+    const std::size_t end = line.rfind("\";");
+    if (bracket == std::string::npos || end == std::string::npos || end < bracket) return false;
+    const std::size_t slashes = line.find("// ", end);
+    if (slashes == std::string::npos) return false;
+    out.name = line.substr(start + head.size(), bracket - start - head.size());
+    out.literal = line.substr(bracket + 5, end + 1 - (bracket + 5));
+    out.comment = line.substr(slashes + 3);
+    return true;
+}
+
 TEST(ProgramTexts, EveryByteLiteralMatchesItsComment) {
-    const std::regex line_pattern(R"(constexpr char (\w+)\[\] = (".*");\s*// (.*)$)");
     int checked = 0;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(BATTLENOTE_SOURCE_DIR) + "/src")) {
@@ -93,11 +111,11 @@ TEST(ProgramTexts, EveryByteLiteralMatchesItsComment) {
         int number = 0;
         while (std::getline(in, line)) {
             ++number;
-            std::smatch m;
-            if (!std::regex_search(line, m, line_pattern)) continue;
-            const std::string expected = to_cp932(comment_text(m[3]));
-            EXPECT_EQ(literal_bytes(m[2]), expected)
-                << entry.path().string() << ":" << number << " " << m[1] << " // " << m[3];
+            TextLine m;
+            if (!parse_text_line(line, m)) continue;
+            const std::string expected = to_cp932(comment_text(m.comment));
+            EXPECT_EQ(literal_bytes(m.literal), expected)
+                << entry.path().string() << ":" << number << " " << m.name << " // " << m.comment;
             ++checked;
         }
     }
