@@ -1,0 +1,349 @@
+// Checks of the Windows toolkit seam inside one process, under Wine or on Windows: the text and
+// path conversions, the controls, the edits' refusal of characters code page 932 lacks, whole-file
+// replacing, the Japanese font and the painter.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "ui/ui_texts.h"
+#include "ui/win32/win32_files.h"
+#include "ui/win32/win32_font.h"
+#include "ui/win32/win32_text.h"
+#include "ui/win32/win32_toolkit.h"
+
+namespace {
+
+constexpr char kAiu[] = "\x82\xa0\x82\xa2\x82\xa4";  // あいう
+constexpr char kHalfwidthAi[] = "\xb1\xb2";          // ｱｲ (one byte each)
+
+std::string utf8(const std::wstring& wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring text_of(HWND window) {
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(window, buffer, 4096);
+    return buffer;
+}
+
+std::vector<std::wstring> folder_listing(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void test_text_conversions() {
+    CHECK(wide_from_cp932(text_switch_mark) == L"\u4ea4\u63db\u2192");
+    CHECK(cp932_from_wide(L"\u4ea4\u63db\u2192", 3) == text_switch_mark);
+    const std::wstring title = wide_from_cp932(text_window_title);
+    CHECK(cp932_from_wide(title.c_str(), static_cast<int>(title.size())) == text_window_title);
+    CHECK(wide_from_cp932(kHalfwidthAi) == L"\uff71\uff72");
+
+    struct Case {
+        const wchar_t* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {L"\u3042\u30a2\uff71", true},  // あアｱ
+        {L"A\\~", true},
+        {L"\u2460", true},              // ①, one of the NEC special characters
+        {L"\u00e9", false},             // é: only a best-fit 'e'
+        {L"\u00a5", false},             // ¥: only a best-fit backslash
+        {L"\ud55c", false},             // a Hangul syllable
+        {L"\U0001F600", false},         // a pair of surrogates
+        {L"a\xd800", false},            // a lone surrogate
+    };
+    for (const Case& c : cases) {
+        CHECK_DETAIL(cp932_holds(c.text, static_cast<int>(wcslen(c.text))) == c.holds, utf8(c.text));
+    }
+    const wchar_t widths[] = {L'a', L'\uff71', L'\u3042', L'\u2192'};
+    const int expected_widths[] = {1, 1, 2, 2};
+    for (int i = 0; i < 4; ++i) CHECK(cp932_width(widths[i]) == expected_widths[i]);
+}
+
+void test_path_bytes() {
+    const wchar_t* paths[] = {
+        L"C:\\logs\\match.txt",
+        L"Z:\\tmp\\\u00e9\ud55c\\\u5bfe\u6226.txt",
+        L"x\U0001F600y",
+        L"lone \xd800 high",
+        L"lone \xdc00 low",
+        L"\xdc00\xd800 reversed",
+    };
+    for (const wchar_t* path : paths) {
+        const std::string bytes = path_bytes_from_wide(path);
+        CHECK_DETAIL(wide_from_path_bytes(bytes.c_str()) == path, bytes);
+    }
+    // Ordinary paths are plain UTF-8.
+    CHECK(path_bytes_from_wide(L"\u00e9\U0001F600") == "\xc3\xa9\xf0\x9f\x98\x80");
+    CHECK(wide_from_path_bytes("player.txt") == L"player.txt");
+    CHECK(wide_from_path_bytes("a\xff" "b") == L"a\ufffd" L"b");
+}
+
+void test_controls(Win32Toolkit& toolkit) {
+    const ControlSpec name_spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 70, 100, 22, 100};
+    HWND edit = static_cast<HWND>(toolkit.create_control(name_spec));
+    CHECK(edit != nullptr);
+    CHECK(GetParent(edit) == toolkit.main_window);
+    CHECK(GetDlgCtrlID(edit) == 100);
+    CHECK((GetWindowLongW(edit, GWL_STYLE) & WS_TABSTOP) != 0);
+    RECT box;
+    GetWindowRect(edit, &box);
+    MapWindowPoints(nullptr, toolkit.main_window, reinterpret_cast<POINT*>(&box), 2);
+    CHECK(box.left == 30 && box.top == 70 && box.right - box.left == 100 && box.bottom - box.top == 22);
+    CHECK(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)) == toolkit.font);
+
+    toolkit.set_text(edit, kAiu);
+    CHECK(text_of(edit) == L"\u3042\u3044\u3046");
+    struct Cut {
+        int capacity;
+        const char* expected;
+    };
+    const Cut cuts[] = {{256, kAiu}, {7, kAiu}, {6, "\x82\xa0\x82\xa2"}, {5, "\x82\xa0\x82\xa2"},
+                        {4, "\x82\xa0"}, {2, ""}, {1, ""}};
+    for (const Cut& cut : cuts) {
+        char out[256];
+        std::memset(out, 'x', sizeof out);
+        toolkit.get_text(edit, out, cut.capacity);
+        CHECK_DETAIL(std::string(out) == cut.expected, "capacity " + std::to_string(cut.capacity));
+    }
+
+    // The caret after "交換→" (6 bytes, 3 characters), and offsets past one-byte katakana.
+    struct Range {
+        const char* text;
+        int start, end;
+        DWORD unit_start, unit_end;
+    };
+    const std::string mixed = std::string(kHalfwidthAi) + kAiu + "z";  // ｱｲあいうz
+    const Range ranges[] = {{text_switch_mark, 6, 6, 3, 3}, {mixed.c_str(), 4, 6, 3, 4},
+                            {mixed.c_str(), 0, 9, 0, 6}, {mixed.c_str(), 2, 99, 2, 6}};
+    for (const Range& r : ranges) {
+        toolkit.set_text(edit, r.text);
+        toolkit.select_range(edit, r.start, r.end);
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        CHECK_DETAIL(start == r.unit_start && end == r.unit_end,
+                     std::to_string(start) + "," + std::to_string(end));
+    }
+
+    const ControlSpec comment_spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 15, 280, 600, 100, 124};
+    HWND comment = static_cast<HWND>(toolkit.create_control(comment_spec));
+    toolkit.set_text(comment, "X\r\n\x82\xa0\r\n");
+    char out[64];
+    toolkit.get_text(comment, out, sizeof out);
+    CHECK(std::string(out) == "X\r\n\x82\xa0\r\n");
+
+    const ControlSpec button_spec{kButtonClass, text_reserve, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 70, 20, 20, 1100};
+    HWND button = static_cast<HWND>(toolkit.create_control(button_spec));
+    CHECK(text_of(button) == L"\u63a7");
+    CHECK((GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP) == 0);
+    toolkit.destroy_control(button);
+    CHECK(!IsWindow(button));
+
+    const ControlSpec list_spec{kComboboxClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 335, 239, 60, 350, 302};
+    HWND list = static_cast<HWND>(toolkit.create_control(list_spec));
+    CHECK(toolkit.read_choice(list) == -1);
+    // Items keep the order they were added in.
+    const char* items[] = {"\x95\x81\x92\xca", "b", "a"};  // 普通, b, a
+    for (const char* item : items) toolkit.add_item(list, item);
+    toolkit.choose_item(list, 2);
+    CHECK(toolkit.read_choice(list) == 2);
+    wchar_t item_text[32] = {};
+    SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item_text));
+    CHECK(std::wstring(item_text) == L"\u666e\u901a");
+    SendMessageW(list, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(item_text));
+    CHECK(std::wstring(item_text) == L"a");
+
+    DestroyWindow(edit);
+    DestroyWindow(comment);
+    DestroyWindow(list);
+}
+
+void put_on_clipboard(HWND owner, const wchar_t* text) {
+    const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    if (OpenClipboard(owner)) {
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+}
+
+void test_edit_refuses_what_cp932_lacks(Win32Toolkit& toolkit) {
+    const ControlSpec spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 55, 40, 120, 22, 1000};
+    HWND edit = static_cast<HWND>(toolkit.create_control(spec));
+    SetFocus(edit);
+    const wchar_t typed[] = {L'A', L'\u00e9', L'\u3042', 0xD83D, 0xDE00, L'\u00a5', L'\uff71'};
+    for (wchar_t unit : typed) SendMessageW(edit, WM_CHAR, unit, 1);
+    CHECK(text_of(edit) == L"A\u3042\uff71");
+
+    CHECK(SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"caf\u00e9")) == FALSE);
+    CHECK(text_of(edit) == L"A\u3042\uff71");
+    CHECK(SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\u5bfe\u6226")) == TRUE);
+    CHECK(text_of(edit) == L"\u5bfe\u6226");
+
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    put_on_clipboard(toolkit.main_window, L"\u8a18\u9332 \U0001F600");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    CHECK(text_of(edit) == L"\u5bfe\u6226");
+    put_on_clipboard(toolkit.main_window, L"\u8a18\u9332");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    CHECK(text_of(edit) == L"\u5bfe\u6226\u8a18\u9332");
+
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\u00e9"));
+    CHECK(text_of(edit) == L"\u5bfe\u6226\u8a18\u9332");
+    DestroyWindow(edit);
+}
+
+void test_files() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    // A folder name code page 932 cannot hold: the path must never pass through it.
+    const std::wstring folder = std::wstring(temp) + L"bn-\u00e9\ud55c-" + std::to_wstring(GetCurrentProcessId());
+    CHECK(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring file = folder + L"\\\u5bfe\u6226.txt";
+    const std::string path = path_bytes_from_wide(file.c_str());
+    Win32Toolkit toolkit;
+
+    std::string bytes;
+    CHECK(!toolkit.read_file(path.c_str(), bytes));
+    const std::string first("\x81\x79" "0\r\n" "\0tail", 9);
+    CHECK(toolkit.write_file(path.c_str(), first));
+    CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == first);
+    CHECK(toolkit.write_file(path.c_str(), "short"));
+    CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == "short");
+    CHECK(toolkit.write_file(path.c_str(), ""));
+    CHECK(toolkit.read_file(path.c_str(), bytes) && bytes.empty());
+    CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
+
+    // A read-only file keeps its bytes, and no temporary file is left beside it.
+    CHECK(toolkit.write_file(path.c_str(), "kept"));
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK(!toolkit.write_file(path.c_str(), "lost"));
+    CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == "kept");
+    CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A folder in the way, or a folder that does not exist, is a failure with nothing written.
+    CHECK(!toolkit.write_file(path_bytes_from_wide(folder.c_str()).c_str(), "x"));
+    const std::wstring missing = folder + L"\\missing\\log.txt";
+    CHECK(!toolkit.write_file(path_bytes_from_wide(missing.c_str()).c_str(), "x"));
+    CHECK(!toolkit.read_file(path_bytes_from_wide(folder.c_str()).c_str(), bytes));
+    CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
+
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+void test_font(HFONT font) {
+    LOGFONTW description{};
+    CHECK(GetObjectW(font, sizeof description, &description) == sizeof description);
+    CHECK(description.lfCharSet == SHIFTJIS_CHARSET);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    std::printf("font: %s\n", utf8(face).c_str());
+    const std::wstring sample = wide_from_cp932(text_window_title) + wide_from_cp932(text_switch_mark) +
+                                wide_from_cp932(text_save_text_log);
+    std::vector<WORD> glyphs(sample.size());
+    GetGlyphIndicesW(dc, sample.c_str(), static_cast<int>(sample.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    bool all_present = true;
+    for (WORD glyph : glyphs) all_present = all_present && glyph != 0xFFFF;
+    CHECK_DETAIL(all_present, "a Japanese character has no glyph in " + utf8(face));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    CHECK(metrics.tmHeight - metrics.tmInternalLeading == 16);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+}
+
+// Dark pixels in the columns [from, to) of a 64 x 24 white bitmap.
+int dark_pixels(const DWORD* pixels, int from, int to) {
+    int dark = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = from; x < to; ++x) dark += (pixels[y * 64 + x] & 0xFF) < 0x80 ? 1 : 0;
+    return dark;
+}
+
+void test_painter(HFONT font) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 64;
+    info.bmiHeader.biHeight = -24;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    {
+        Win32Painter painter(dc, font);
+        painter.rectangle(-1, -1, 65, 25);
+        GdiFlush();
+        CHECK(dark_pixels(pixels, 0, 64) == 0);
+        // "自分" drawn with the length of "自" alone shows one character: nothing past 16 pixels.
+        painter.text(0, 2, text_self, 2);
+        GdiFlush();
+        CHECK(dark_pixels(pixels, 0, 16) > 0);
+        CHECK(dark_pixels(pixels, 17, 64) == 0);
+        painter.text(0, 2, text_self, 4);
+        GdiFlush();
+        CHECK(dark_pixels(pixels, 17, 33) > 0);
+    }
+    CHECK(GetCurrentObject(dc, OBJ_FONT) != font);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+}  // namespace
+
+int main() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW host_class{};
+    host_class.cbSize = sizeof host_class;
+    host_class.lpfnWndProc = DefWindowProcW;
+    host_class.hInstance = instance;
+    host_class.lpszClassName = L"toolkit_test_host";
+    RegisterClassExW(&host_class);
+    HWND host = CreateWindowExW(0, L"toolkit_test_host", L"toolkit test", WS_OVERLAPPEDWINDOW,
+                                0, 0, 800, 700, nullptr, nullptr, instance, nullptr);
+    ShowWindow(host, SW_SHOW);
+
+    Win32Toolkit toolkit;
+    toolkit.instance = instance;
+    toolkit.main_window = host;
+    toolkit.font = create_japanese_font();
+
+    test_text_conversions();
+    test_path_bytes();
+    test_controls(toolkit);
+    test_edit_refuses_what_cp932_lacks(toolkit);
+    test_files();
+    test_font(toolkit.font);
+    test_painter(toolkit.font);
+
+    DestroyWindow(host);
+    return check_summary();
+}
