@@ -205,7 +205,7 @@ void QtToolkit::get_text(ControlHandle control, char* out, int capacity) {
 }
 
 void QtToolkit::set_focus(ControlHandle control) {
-    static_cast<QWidget*>(control)->setFocus(Qt::OtherFocusReason);
+    if (control) static_cast<QWidget*>(control)->setFocus(Qt::OtherFocusReason);
 }
 
 void QtToolkit::select_range(ControlHandle control, int start, int end) {

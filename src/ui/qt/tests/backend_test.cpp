@@ -165,6 +165,20 @@ private slots:
         QCOMPARE(got_text(s, button, 64), sjis("相手"));
     }
 
+    void no_control_takes_every_operation_as_nothing() {
+        Session s(false);
+        Toolkit& kit = s.window().toolkit();
+        kit.set_text(nullptr, "x");
+        kit.set_focus(nullptr);
+        kit.select_range(nullptr, 0, 1);
+        kit.add_item(nullptr, "x");
+        kit.choose_item(nullptr, 0);
+        QCOMPARE(kit.read_choice(nullptr), -1);
+        QCOMPARE(got_text(s, nullptr, 8), std::string());
+        kit.destroy_control(nullptr);
+        QVERIFY(s.window().controls().empty());
+    }
+
     void combobox_items_and_choice() {
         Session s(false);
         Toolkit& kit = s.window().toolkit();
