@@ -11,12 +11,96 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <string>
+#include <vector>
+
 #include "check.h"
 #include "driver_support.h"
+#include "ui/ui_texts.h"
 
 namespace {
 
-// The main window as the program registers and creates it, and an exit code of 0 on closing.
+// Expected place of one control, in creation order.
+struct Place {
+    int id;
+    const wchar_t* class_name;
+    int x, y, width, height;  // height 0: a drop-down list, whose closed height is the system's
+    bool tab_stop;
+};
+
+std::vector<Place> entry_screen_places() {
+    std::vector<Place> places{{1000, L"Edit", 55, 40, 120, 22, true}};
+    for (int k = 0; k < 6; ++k) {
+        const int y = 70 + 30 * k;
+        places.push_back({100 + k, L"Edit", 30, y, 100, 22, true});
+        places.push_back({106 + k, L"Edit", 150, y, 160, 22, true});
+        places.push_back({1100 + k, L"Button", 5, y, 20, 20, false});
+        places.push_back({1300 + k, L"Button", 485, y, 40, 20, false});
+    }
+    places.push_back({1001, L"Edit", 385, 40, 120, 22, true});
+    for (int k = 0; k < 6; ++k) places.push_back({112 + k, L"Edit", 360, 70 + 30 * k, 120, 22, true});
+    places.push_back({200, L"Button", 20, 400, 100, 22, true});
+    places.push_back({207, L"Button", 200, 420, 300, 40, false});
+    places.push_back({124, L"Edit", 15, 280, 600, 100, false});
+    return places;
+}
+
+const Place kTurnScreenPlaces[] = {
+    {304, L"ComboBox", 80, 60, 60, 0, false},   {201, L"Button", 75, 160, 60, 22, false},
+    {120, L"Edit", 145, 160, 500, 22, true},     {201, L"Button", 75, 185, 60, 22, false},
+    {121, L"Edit", 145, 185, 500, 22, true},     {300, L"ComboBox", 70, 239, 200, 0, true},
+    {302, L"ComboBox", 335, 239, 60, 0, true},   {122, L"Edit", 510, 240, 150, 22, true},
+    {126, L"Edit", 710, 240, 30, 22, true},      {301, L"ComboBox", 70, 309, 200, 0, true},
+    {303, L"ComboBox", 335, 309, 60, 0, true},   {123, L"Edit", 510, 310, 150, 22, true},
+    {127, L"Edit", 710, 310, 30, 22, true},      {124, L"Edit", 120, 350, 600, 80, false},
+    {203, L"Button", 20, 440, 120, 40, true},    {205, L"Button", 160, 440, 120, 40, false},
+    {204, L"Button", 200, 510, 200, 50, false},  {206, L"Button", 450, 510, 200, 50, false},
+    {208, L"Button", 200, 570, 200, 50, false},  {1200, L"Button", 420, 70, 160, 30, false},
+    {1201, L"Button", 600, 70, 160, 30, false},  {1202, L"Button", 420, 120, 160, 30, false},
+    {1203, L"Button", 600, 120, 160, 30, false}, {1400, L"Button", 720, 160, 60, 22, false},
+    {1401, L"Button", 720, 185, 60, 22, false},  {1402, L"Button", 650, 160, 60, 22, false},
+    {1403, L"Button", 650, 185, 60, 22, false},
+};
+
+// The main window's children, in creation order, stand where the screen's table puts them.
+void check_places(const App& app, const Place* places, std::size_t count) {
+    std::vector<HWND> children;
+    HWND child = nullptr;
+    while ((child = FindWindowExW(app.main, child, nullptr, nullptr)) != nullptr) children.push_back(child);
+    CHECK_DETAIL(children.size() == count, std::to_string(children.size()) + " controls");
+    for (std::size_t i = 0; i < children.size() && i < count; ++i) {
+        const Place& place = places[i];
+        wchar_t class_name[32] = {};
+        GetClassNameW(children[i], class_name, 32);
+        const RECT box = control_box(app, children[i]);
+        const LONG style = GetWindowLongW(children[i], GWL_STYLE);
+        const bool list = place.height == 0;
+        const bool ok = GetDlgCtrlID(children[i]) == place.id && _wcsicmp(class_name, place.class_name) == 0 &&
+                        box.left == place.x && box.top == place.y && box.right - box.left == place.width &&
+                        (list || box.bottom - box.top == place.height) &&
+                        ((style & WS_TABSTOP) != 0) == place.tab_stop &&
+                        (!list || (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST);
+        CHECK_DETAIL(ok, "control " + std::to_string(i + 1) + " (id " + std::to_string(place.id) + "): id " +
+                             std::to_string(GetDlgCtrlID(children[i])) + " " + utf8(class_name) + " at " +
+                             std::to_string(box.left) + "," + std::to_string(box.top) + " size " +
+                             std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top));
+    }
+}
+
+bool closes_with_code_0(App& app) {
+    close_window(app);
+    DWORD code = 1;
+    return finish(app, code) && CHECK(code == 0);
+}
+
+void pick_three(const App& app) {
+    click(app, 1100);
+    click(app, 1101);
+    click(app, 1102);
+}
+
+// The main window as the program registers and creates it, its entry screen, and an exit code of
+// 0 on closing with nothing written.
 void main_window_and_close(const Paths& paths) {
     App app;
     const std::wstring folder = folder_for(paths, L"main-window");
@@ -24,7 +108,7 @@ void main_window_and_close(const Paths& paths) {
     wchar_t class_name[64] = {};
     GetClassNameW(app.main, class_name, 64);
     CHECK(std::wstring(class_name) == L"battlenote");
-    CHECK(text(app.main) == L"\u305f\u3044\u305b\u3093\u304d ver0.05");  // たいせんき ver0.05
+    CHECK(text(app.main) == from_cp932(text_window_title));
     RECT outer;
     GetWindowRect(app.main, &outer);
     CHECK(outer.right - outer.left == 800 && outer.bottom - outer.top == 700);
@@ -37,10 +121,114 @@ void main_window_and_close(const Paths& paths) {
     CHECK(GetClassLongPtrW(app.main, GCL_CBCLSEXTRA) == 0);
     CHECK(GetMenu(app.main) == nullptr);
 
-    close_window(app);
-    DWORD code = 1;
-    if (finish(app, code)) CHECK(code == 0);
-    CHECK(folder_listing(folder).empty());
+    const std::vector<Place> places = entry_screen_places();
+    check_places(app, places.data(), places.size());
+    CHECK(text(app, 1100) == from_cp932(text_reserve));
+    CHECK(text(app, 1300) == from_cp932(text_lead));
+    CHECK(text(app, 207) == from_cp932(text_load_from_file));
+
+    type(app, 1000, L"P");
+    if (closes_with_code_0(app)) CHECK(folder_listing(folder).empty());
+}
+
+// "勝負開始" with two picks shows the notice and keeps the entry screen; with three it builds the
+// turn screen.
+void refusal_with_two_picks(const Paths& paths) {
+    App app;
+    if (!start(app, paths, folder_for(paths, L"refusal"))) return;
+    type(app, 100, L"A0");
+    click(app, 1100);
+    click(app, 1101);
+    click_later(app, 200);
+    HWND box = wait_dialog(app);
+    if (CHECK_DETAIL(box != nullptr, "no message box")) {
+        CHECK(text(GetDlgItem(box, 0xFFFF)) == from_cp932(text_no_three_picks));
+        CHECK(text(box).empty());
+        press_dialog_button(box, IDOK);
+    }
+    CHECK(control(app, 200) != nullptr && control(app, 1102) != nullptr);
+    CHECK(text(app, 100) == L"A0");
+    CHECK(text(app, 1100) == from_cp932(text_pick_1) && text(app, 1101) == from_cp932(text_pick_2));
+
+    click(app, 1102);
+    click(app, 200);
+    CHECK(control(app, 200) == nullptr);
+    check_places(app, kTurnScreenPlaces, std::size(kTurnScreenPlaces));
+    CHECK(text(nth_control(app, 201, 0)) == from_cp932(text_self));
+    CHECK(text(nth_control(app, 201, 1)) == from_cp932(text_opponent));
+    CHECK(text(app, 126) == L"100" && text(app, 127) == L"100");
+    CHECK(text(app, 1400) == from_cp932(text_switch_mark) && text(app, 1402) == from_cp932(text_failure_mark));
+    closes_with_code_0(app);
+}
+
+// Tab moves through the tab-stop controls in creation order on both screens; closing the window
+// on the turn screen ends the program with exit code 0 and writes nothing.
+void tab_order_and_close(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"tab-order");
+    if (!start(app, paths, folder)) return;
+    auto tab_cycle = [&app](int first, const std::vector<int>& expected) {
+        if (!CHECK_DETAIL(focus(app, control(app, first)), "cannot focus " + std::to_string(first))) return;
+        std::vector<int> got;
+        std::string shown;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            got.push_back(tab(app));
+            shown += std::to_string(got.back()) + " ";
+            if (got.back() == 0) break;  // the focus stayed where it was
+        }
+        CHECK_DETAIL(got == expected, shown);
+    };
+    tab_cycle(1000, {100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
+                     1001, 112, 113, 114, 115, 116, 117, 200, 1000});
+    pick_three(app);
+    click(app, 200);
+    tab_cycle(120, {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120});
+
+    type(app, 120, L"M1");
+    type(app, 124, L"Y");
+    if (closes_with_code_0(app)) CHECK(folder_listing(folder).empty());
+}
+
+// A "player.txt" in Japanese reaches the edits and the preset-move buttons; the marks and typed
+// characters go through code page 932 in both directions, counting the caret in characters.
+void japanese_player_file(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"player-file");
+    // たろう; creatures ねこ, いぬ, ... with items; the moves of ねこ: ひっかく, かみつく, (none), まもる
+    std::wstring lines = L"\u305f\u308d\u3046\n";
+    const wchar_t* names[] = {L"\u306d\u3053", L"\u3044\u306c", L"\u3068\u308a", L"\u3046\u307e", L"\u3046\u3057", L"\u304f\u307e"};
+    const wchar_t* moves[] = {L"\u3072\u3063\u304b\u304f", L"\u304b\u307f\u3064\u304f", L"", L"\u307e\u3082\u308b"};
+    for (int k = 0; k < 6; ++k) {
+        lines += std::wstring(names[k]) + L"\r\n" + L"\u304d\u306e\u307f" + std::to_wstring(k) + L"\r\n";
+        for (int j = 0; j < 4; ++j) lines += (k == 0 ? std::wstring(moves[j]) : L"m" + std::to_wstring(k * 10 + j)) + L"\n";
+    }
+    write_file(folder + L"\\player.txt", to_cp932(lines));
+    if (!start(app, paths, folder)) return;
+    CHECK(text(app, 1000) == L"\u305f\u308d\u3046");
+    CHECK(text(app, 100) == names[0] && text(app, 105) == names[5]);
+    CHECK(text(app, 106) == L"\u304d\u306e\u307f0");
+
+    pick_three(app);
+    click(app, 200);
+    for (int j = 0; j < 4; ++j) CHECK_DETAIL(text(app, 1200 + j) == moves[j], std::to_string(j));
+    CHECK(items(app, 300).size() == 3 && items(app, 300)[0] == std::wstring(names[0]) + L"\uff20\u304d\u306e\u307f0");
+
+    click(app, 1200);
+    CHECK(text(app, 120) == moves[0]);
+    CHECK(focused(app) == control(app, 121));
+
+    // "交換→" is six bytes and three characters: the caret stands after the arrow.
+    click(app, 1400);
+    CHECK(text(app, 120) == from_cp932(text_switch_mark));
+    CHECK(send(control(app, 120), EM_GETSEL, 0, 0) == MAKELONG(3, 3));
+    CHECK(focused(app) == control(app, 120));
+    // Typing: a character code page 932 lacks is refused, the others are taken.
+    for (wchar_t typed : {L'\u00e9', L'\u3042', L'\ud55c', L'1'}) PostMessageW(control(app, 120), WM_CHAR, typed, 1);
+    const std::wstring marked = from_cp932(text_switch_mark) + L"\u30421";
+    CHECK(wait_until([&] { return text(app, 120) == marked; }, 5000));
+    click(app, 1402);
+    CHECK(text(app, 120) == marked + from_cp932(text_failure_mark));
+    closes_with_code_0(app);
 }
 
 struct Scenario {
@@ -50,6 +238,9 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"main-window", main_window_and_close},
+    {"refusal", refusal_with_two_picks},
+    {"tab-order", tab_order_and_close},
+    {"player-file", japanese_player_file},
 };
 
 }  // namespace

@@ -282,3 +282,34 @@ std::wstring folder_for(const Paths& paths, const std::wstring& name) {
     return folder;
 }
 
+
+namespace {
+
+struct CommandCall {
+    HWND main;
+    WPARAM wparam;
+    LPARAM lparam;
+    DWORD_PTR result;
+};
+
+DWORD WINAPI send_command(void* data) {
+    auto* call = static_cast<CommandCall*>(data);
+    SendMessageTimeoutW(call->main, WM_COMMAND, call->wparam, call->lparam, SMTO_NORMAL, 60000, &call->result);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT command_through_dialog(const App& app, int id, const std::function<void(HWND)>& answer) {
+    // The command blocks until its dialog closes, so it is sent from a second thread.
+    CommandCall call{app.main, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control(app, id)), 0};
+    HANDLE thread = CreateThread(nullptr, 0, send_command, &call, 0, nullptr);
+    if (thread == nullptr) return 0;
+    HWND dialog = wait_dialog(app);
+    if (CHECK_DETAIL(dialog != nullptr, "no dialog for command " + std::to_string(id))) answer(dialog);
+    const bool done = WaitForSingleObject(thread, 60000) == WAIT_OBJECT_0;
+    CHECK_DETAIL(done, "command " + std::to_string(id) + " did not return");
+    if (!done) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    return static_cast<LRESULT>(call.result);
+}

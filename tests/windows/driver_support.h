@@ -72,3 +72,7 @@ HWND wait_dialog(const App& app);
 bool press_dialog_button(HWND dialog, int id);
 // Types a path into the file dialog's name field and confirms it.
 bool answer_file_dialog(const App& app, const std::wstring& path);
+
+// Sends command id as its button would, answers the dialog it opens with answer(dialog), and
+// gives the command's result (the window procedure's result for that WM_COMMAND).
+LRESULT command_through_dialog(const App& app, int id, const std::function<void(HWND)>& answer);
