@@ -68,7 +68,10 @@ void Win32Toolkit::get_text(ControlHandle control, char* out, int capacity) {
     copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
 }
 
-void Win32Toolkit::set_focus(ControlHandle control) { SetFocus(hwnd_of(control)); }
+void Win32Toolkit::set_focus(ControlHandle control) {
+    // SetFocus(nullptr) would take the focus from every window; a missing control is no target.
+    if (control != nullptr) SetFocus(hwnd_of(control));
+}
 
 void Win32Toolkit::select_range(ControlHandle control, int start, int end) {
     // The edit counts UTF-16 units; the program counts code page 932 bytes.
