@@ -1,0 +1,207 @@
+// The command line of battlenote-convert and the rules that keep it from writing over its inputs.
+#include "convert/convert_options.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+const char convert_usage[] =
+    "usage: battlenote-convert --to text|wiki|html INPUT -o OUTPUT\n"
+    "       battlenote-convert --to text|wiki|html --out-dir DIR INPUT...\n"
+    "\n"
+    "Reads each INPUT as a text log of the match recorder and writes it as the program writes\n"
+    "a log it has loaded: a text log (text), wiki table markup (wiki) or an HTML page (html).\n"
+    "With --out-dir, the input name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html.\n"
+    "No output may be one of the inputs.\n"
+    "\n"
+    "Exit status: 0 when every input was converted; 1 when an input was refused (the others are\n"
+    "still converted, and each refusal is reported on a line of its own); 2 for a usage error.\n";
+
+namespace {
+
+// The file name of a path without its folder and without its last extension.
+std::string_view stem(const char* path) {
+    std::string_view name = path;
+    const std::size_t slash = name.find_last_of('/');
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return name;
+}
+
+const char* suffix(LogFormat format) {
+    switch (format) {
+    case LogFormat::wiki:
+        return ".wiki.txt";
+    case LogFormat::html:
+        return ".html";
+    case LogFormat::text:
+        break;
+    }
+    return ".txt";
+}
+
+bool parse_format(std::string_view value, LogFormat& format) {
+    if (value == "text") {
+        format = LogFormat::text;
+    } else if (value == "wiki") {
+        format = LogFormat::wiki;
+    } else if (value == "html") {
+        format = LogFormat::html;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An option given as "--name VALUE" or "--name=VALUE".
+bool option_value(int argc, char** argv, int& i, std::string_view name, const char*& value,
+                  bool& matched) {
+    const std::string_view arg = argv[i];
+    matched = false;
+    if (arg == name) {
+        matched = true;
+        if (i + 1 >= argc) return false;
+        value = argv[++i];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        matched = true;
+        value = argv[i] + name.size() + 1;
+        return true;
+    }
+    return false;
+}
+
+using FileId = std::pair<dev_t, ino_t>;
+
+bool file_id(const char* path, FileId& id) {
+    struct stat info {};
+    if (stat(path, &info) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+bool check_outputs(const ConvertPlan& plan, std::string& error) {
+    // Files are compared by identity, so another name, a link or a relative path of an input
+    // counts as that input.
+    std::vector<FileId> inputs;
+    inputs.reserve(plan.inputs.size());
+    for (const char* input : plan.inputs) {
+        FileId id;
+        if (file_id(input, id)) inputs.push_back(id);
+    }
+    std::sort(inputs.begin(), inputs.end());
+    std::string path;
+    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
+        output_path(plan, i, path);
+        FileId id;
+        if (file_id(path.c_str(), id) && std::binary_search(inputs.begin(), inputs.end(), id)) {
+            error = "the output " + path + " is one of the inputs";
+            return false;
+        }
+    }
+    if (plan.out_dir == nullptr) return true;
+    std::vector<std::size_t> order(plan.inputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return stem(plan.inputs[a]) < stem(plan.inputs[b]);
+    });
+    for (std::size_t n = 1; n < order.size(); ++n) {
+        if (stem(plan.inputs[order[n - 1]]) == stem(plan.inputs[order[n]])) {
+            output_path(plan, order[n], path);
+            error = std::string(plan.inputs[order[n - 1]]) + " and " + plan.inputs[order[n]] +
+                    " would both be written to " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void output_path(const ConvertPlan& plan, std::size_t i, std::string& path) {
+    if (plan.out_dir == nullptr) {
+        path = plan.output;
+        return;
+    }
+    path = plan.out_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += stem(plan.inputs[i]);
+    path += suffix(plan.format);
+}
+
+bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error) {
+    const char* format = nullptr;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+            plan.inputs.push_back(argv[i]);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            plan.help = true;
+            return true;
+        }
+        const char* value = nullptr;
+        bool matched = false;
+        for (auto [name, slot] : {std::pair{"--to", &format}, std::pair{"-o", &plan.output},
+                                  std::pair{"--out-dir", &plan.out_dir}}) {
+            const bool has_value = option_value(argc, argv, i, name, value, matched);
+            if (!matched) continue;
+            if (!has_value) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (*slot != nullptr) {
+                error = std::string(name) + " is given twice";
+                return false;
+            }
+            *slot = value;
+            break;
+        }
+        if (!matched) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    if (format == nullptr) {
+        error = "--to is missing";
+        return false;
+    }
+    if (!parse_format(format, plan.format)) {
+        error = "--to takes text, wiki or html, not " + std::string(format);
+        return false;
+    }
+    if ((plan.output == nullptr) == (plan.out_dir == nullptr)) {
+        error = "give either -o OUTPUT or --out-dir DIR";
+        return false;
+    }
+    if (plan.inputs.empty()) {
+        error = "no input";
+        return false;
+    }
+    if (plan.output != nullptr && plan.inputs.size() != 1) {
+        error = "-o takes one input; use --out-dir for several";
+        return false;
+    }
+    if (plan.output != nullptr && *plan.output == '\0') {
+        error = "-o needs a file name";
+        return false;
+    }
+    if (plan.out_dir != nullptr) {
+        struct stat info {};
+        if (stat(plan.out_dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
+            error = std::string("--out-dir ") + plan.out_dir + " is not a folder";
+            return false;
+        }
+    }
+    return check_outputs(plan, error);
+}

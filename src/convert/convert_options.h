@@ -1,0 +1,25 @@
+// The command line of battlenote-convert: which format to write and which file each input goes to.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logs/log_writers.h"
+
+struct ConvertPlan {
+    LogFormat format = LogFormat::text;
+    std::vector<const char*> inputs;
+    const char* output = nullptr;   // -o: the one output file
+    const char* out_dir = nullptr;  // --out-dir: every output goes into this folder
+    bool help = false;
+};
+
+// Reads the arguments into plan; on a usage error returns false with the reason in error.
+// Checks also that no output is one of the inputs and that no two inputs share an output.
+bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error);
+
+// The path input i of plan is written to, into path (reused between calls).
+void output_path(const ConvertPlan& plan, std::size_t i, std::string& path);
+
+extern const char convert_usage[];

@@ -1,0 +1,102 @@
+// Appending to a log file's bytes: every piece goes straight into one output string, with each
+// line feed stored as CR LF, as every log of the program is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "model/format.h"
+#include "model/match_state.h"
+
+// length bytes of text, each LF stored as CR LF.
+inline void put(std::string& out, const char* text, std::size_t length) {
+    while (length > 0) {
+        const void* lf = std::memchr(text, '\n', length);
+        if (lf == nullptr) {
+            out.append(text, length);
+            return;
+        }
+        const std::size_t run = static_cast<std::size_t>(static_cast<const char*>(lf) - text);
+        out.append(text, run);
+        out.append("\r\n", 2);
+        text += run + 1;
+        length -= run + 1;
+    }
+}
+
+// A fixed text of the formats; its length is known at compile time.
+template <std::size_t N>
+void put_literal(std::string& out, const char (&literal)[N]) {
+    put(out, literal, N - 1);
+}
+
+// A text field of the match, up to its terminating zero (or its whole buffer, should it lack one).
+template <std::size_t N>
+void put_field(std::string& out, const char (&field)[N]) {
+    put(out, field, strnlen(field, N));
+}
+
+inline void put_char(std::string& out, char c) {
+    if (c == '\n') {
+        out.append("\r\n", 2);
+    } else {
+        out.push_back(c);
+    }
+}
+
+inline void put_number(std::string& out, std::int64_t number) {
+    char digits[21];
+    out.append(digits, decimal_text(number, digits));
+}
+
+// Calls piece(text, length) for the runs of text between its CR bytes; the CRs are dropped.
+template <typename Piece>
+void for_each_piece_without_cr(const char* text, std::size_t length, Piece piece) {
+    while (length > 0) {
+        const void* cr = std::memchr(text, '\r', length);
+        const std::size_t run =
+            cr == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+        if (run > 0) piece(text, run);
+        if (cr == nullptr) return;
+        text += run + 1;
+        length -= run + 1;
+    }
+}
+
+// Calls piece(text, length) for the runs between line breaks and line_break() for each break. A
+// break is a CR together with the byte after it (the LF of the edits' CR LF); a CR that is the
+// last byte has nothing after it and is dropped.
+template <typename Piece, typename LineBreak>
+void for_each_piece_between_breaks(const char* text, std::size_t length, Piece piece,
+                                   LineBreak line_break) {
+    while (length > 0) {
+        const void* cr = std::memchr(text, '\r', length);
+        const std::size_t run =
+            cr == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+        if (run > 0) piece(text, run);
+        if (cr == nullptr) return;
+        if (run + 1 == length) return;
+        line_break();
+        text += run + 2;
+        length -= run + 2;
+    }
+}
+
+// A creature of a team by index; an index outside the team (which no state the program reaches
+// holds) stands for a creature with empty texts and zero values rather than for foreign memory.
+const CreatureRecord& team_entry(const CreatureRecord (&team)[kTeamSize], int index);
+
+// Whether team index k is one of the user's three picks.
+inline bool is_picked(const MatchState& state, int k) {
+    return state.chosen[0] == k || state.chosen[1] == k || state.chosen[2] == k;
+}
+
+// The number of turns a log writes: the committed turns from turn 1 up to the first one that
+// is not committed.
+inline int turns_to_write(const MatchState& state) {
+    int count = 0;
+    while (count < kTurns && state.turn_committed[count] != 0) ++count;
+    return count;
+}

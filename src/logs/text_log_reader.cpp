@@ -1,0 +1,352 @@
+// The text log reader. Lines are taken whole; the pieces of a line are cut at the separators the
+// writer puts between them, scanning byte by byte, and every piece is cut to its field at a
+// character boundary.
+#include "logs/text_log_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "logs/log_texts.h"
+#include "model/names.h"
+#include "model/sjis.h"
+
+namespace {
+
+// One line of the file without its LF (and without the CR before it: CR LF and LF both end a
+// line). has_lf is false only for a last line that lacks it.
+struct Line {
+    const char* begin;
+    const char* end;
+    bool has_lf;
+};
+
+struct Cursor {
+    const char* next;
+    const char* end;
+};
+
+bool read_line(Cursor& cursor, Line& line) {
+    if (cursor.next == cursor.end) return false;
+    const char* start = cursor.next;
+    const auto* lf = static_cast<const char*>(
+        std::memchr(start, '\n', static_cast<std::size_t>(cursor.end - start)));
+    if (lf == nullptr) {
+        line = {start, cursor.end, false};
+        cursor.next = cursor.end;
+        return true;
+    }
+    const char* content_end = lf > start && lf[-1] == '\r' ? lf - 1 : lf;
+    line = {start, content_end, true};
+    cursor.next = lf + 1;
+    return true;
+}
+
+// The first occurrence of a two-byte character in [from, to), found byte by byte without regard
+// to character boundaries; to when there is none.
+const char* find_pair(const char* from, const char* to, const char (&pair)[3]) {
+    while (to - from >= 2) {
+        const auto* first = static_cast<const char*>(
+            std::memchr(from, pair[0], static_cast<std::size_t>(to - from - 1)));
+        if (first == nullptr) return to;
+        if (first[1] == pair[1]) return first;
+        from = first + 1;
+    }
+    return to;
+}
+
+const char* find_byte(const char* from, const char* to, char b) {
+    const auto* found =
+        static_cast<const char*>(std::memchr(from, b, static_cast<std::size_t>(to - from)));
+    return found == nullptr ? to : found;
+}
+
+// Position p of a line, or its end when the line is shorter.
+const char* at(const Line& line, std::size_t p) {
+    return static_cast<std::size_t>(line.end - line.begin) > p ? line.begin + p : line.end;
+}
+
+bool is_heading(const Line& line) {
+    return line.end - line.begin >= 2 && line.begin[0] == reader_heading[0] &&
+           line.begin[1] == reader_heading[1];
+}
+
+template <std::size_t N>
+void set_field(char (&field)[N], const char* begin, const char* end) {
+    copy_text(field, N, begin, static_cast<std::size_t>(end - begin));
+}
+
+bool equals(const char* begin, const char* end, const char* text) {
+    const std::size_t length = std::strlen(text);
+    return static_cast<std::size_t>(end - begin) == length && std::memcmp(begin, text, length) == 0;
+}
+
+// Converts as atoi does (leading blanks, an optional sign, decimal digits up to the first other
+// byte; no digits give 0), held at the limits of a 32-bit number.
+std::int32_t hp_number(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t limit = std::int64_t{INT32_MAX} + 1;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (value < limit) value = value * 10 + (*p - '0');
+    }
+    if (value > limit) value = limit;
+    if (negative) return static_cast<std::int32_t>(-value);
+    return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
+}
+
+// The team entry whose name equals the piece (cut as a name field is cut); -1 for none.
+int find_name(const CreatureRecord (&team)[kTeamSize], const char* begin, const char* end) {
+    const std::size_t length =
+        sjis_fit(begin, static_cast<std::size_t>(end - begin), kShortText - 1);
+    for (int k = 0; k < kTeamSize; ++k) {
+        if (strnlen(team[k].name, kShortText) == length &&
+            std::memcmp(team[k].name, begin, length) == 0) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// A player line "＜name＞": the name runs from byte 2 up to the first "＞".
+template <std::size_t N>
+void read_player_name(const Line& line, char (&field)[N]) {
+    const char* start = at(line, 2);
+    set_field(field, start, find_pair(start, line.end, reader_name_end));
+}
+
+// A line "name＠item" of the user's team.
+void read_own_creature(const Line& line, CreatureRecord& creature) {
+    const char* mark = find_pair(line.begin, line.end, log_at);
+    set_field(creature.name, line.begin, mark);
+    set_field(creature.item, mark == line.end ? line.end : mark + 2, line.end);
+}
+
+// The weather between the first "(" from byte 11 on and the ")" after it.
+int read_weather(const Line& line) {
+    const char* open = find_byte(at(line, 11), line.end, '(');
+    if (open == line.end) return 0;
+    const char* start = open + 1;
+    const char* window_end = line.end - start > kShortText ? start + kShortText : line.end;
+    const char* close = find_byte(start, window_end, ')');
+    if (close == window_end) return 0;
+    for (int w = 1; w < kWeatherCount; ++w) {
+        if (equals(start, close, WeatherNames[w])) return w;
+    }
+    return 0;
+}
+
+// The tail "HP％ status other" of a state line, from the HP text on, into entry i of creature.
+// A missing "％" leaves the status and other status of the line unread; so does a status name
+// without a space within its first five bytes.
+void read_creature_state(const char* p, const char* end, CreatureRecord& creature, int i) {
+    const char* percent = find_pair(p, end, log_percent);
+    creature.hp_percent[i] = hp_number(p, percent);
+    if (percent == end) return;
+    // After the "％" comes the space the writer puts there, whatever it holds.
+    const char* status = end - percent > 3 ? percent + 3 : end;
+    const char* window_end = end - status > 5 ? status + 5 : end;
+    const char* space = find_byte(status, window_end, ' ');
+    if (space == window_end) return;
+    int index = 0;
+    for (int s = 1; s < kStatusCount; ++s) {
+        if (equals(status, space, StatusNames[s])) {
+            index = s;
+            break;
+        }
+    }
+    creature.status[i] = index;
+    set_field(creature.other_status[i], space + 1, end);
+}
+
+// "自分:name＠item HP％ status other"
+void read_self_state(const Line& line, MatchState& state, int i) {
+    TurnRecord& turn = state.turns[i];
+    const char* name = at(line, 5);
+    const char* mark = find_pair(name, line.end, log_at);
+    const int k = find_name(state.self_team, name, mark);
+    if (k >= 0) turn.self_active = k;
+    CreatureRecord& creature = state.self_team[turn.self_active];
+    // The item is skipped up to the first space after the "＠".
+    const char* item_end = mark == line.end ? line.end : find_byte(mark + 2, line.end, ' ');
+    if (item_end == line.end) {
+        creature.hp_percent[i] = 0;
+        return;
+    }
+    read_creature_state(item_end + 1, line.end, creature, i);
+}
+
+// "相手:name HP％ status other"
+void read_opponent_state(const Line& line, MatchState& state, int i) {
+    TurnRecord& turn = state.turns[i];
+    const char* name = at(line, 5);
+    const char* space = find_byte(name, line.end, ' ');
+    const int k = find_name(state.opponent_team, name, space);
+    if (k >= 0) turn.opponent_active = k;
+    CreatureRecord& creature = state.opponent_team[turn.opponent_active];
+    if (space == line.end) {
+        creature.hp_percent[i] = 0;
+        return;
+    }
+    read_creature_state(space + 1, line.end, creature, i);
+}
+
+// The bytes of a comment as its lines were read: the raw span [begin, end) of the file with each
+// CR LF taken as LF. Drops its last count bytes (a CR LF counting as one).
+const char* drop_last_bytes(const char* begin, const char* end, int count) {
+    for (; count > 0 && end > begin; --count) {
+        end -= end[-1] == '\n' && end - 1 > begin && end[-2] == '\r' ? 2 : 1;
+    }
+    return end;
+}
+
+// Fills a comment field from the span of its lines with CR LF line ends, as the multi-line edits
+// hold them: each LF becomes CR LF, a CR is kept together with the byte after it, and a CR with
+// nothing after it is dropped. The result is cut to the field, never inside a character or
+// between the CR and LF of one line break.
+void set_comment(char* field, std::size_t capacity, const char* begin, const char* end) {
+    std::size_t n = 0;
+    const char* p = begin;
+    // The next byte of the comment as read, in which a CR before a LF does not exist.
+    auto next = [&](char& b) {
+        if (p == end) return false;
+        if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+        b = *p++;
+        return true;
+    };
+    auto emit = [&](char b) {
+        if (n == capacity) return false;
+        field[n++] = b;
+        return true;
+    };
+    char b;
+    while (next(b)) {
+        bool room = true;
+        if (b == '\n') {
+            room = emit('\r') && emit('\n');
+        } else if (b == '\r') {
+            char after;
+            if (!next(after)) break;
+            room = emit('\r') && emit(after);
+        } else {
+            room = emit(b);
+        }
+        if (!room) break;
+    }
+    n = sjis_fit(field, n, capacity - 1);
+    if (n > 0 && field[n - 1] == '\r') --n;
+    field[n] = '\0';
+}
+
+// Whether the file holds the eighteen lines of the selection block up to the selection comment
+// and, after them, the heading of turn 1.
+bool reaches_first_turn(Cursor cursor) {
+    Line line;
+    for (int n = 0; n < 18; ++n) {
+        if (!read_line(cursor, line)) return false;
+    }
+    while (read_line(cursor, line)) {
+        if (is_heading(line)) return true;
+    }
+    return false;
+}
+
+void clear_match(MatchState& state) {
+    std::memset(state.self_team, 0, sizeof state.self_team);
+    std::memset(state.opponent_team, 0, sizeof state.opponent_team);
+    std::memset(state.turns, 0, sizeof state.turns);
+    std::memset(state.turn_committed, 0, sizeof state.turn_committed);
+    std::memset(state.self_player_name, 0, sizeof state.self_player_name);
+    std::memset(state.opponent_player_name, 0, sizeof state.opponent_player_name);
+    std::memset(state.selection_comment, 0, sizeof state.selection_comment);
+}
+
+// Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
+// otherwise heading holds the next turn's heading.
+bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
+    TurnRecord& turn = state.turns[i];
+    state.turn_committed[i] = 1;
+    turn.weather = read_weather(heading);
+
+    Line line;
+    if (!read_line(cursor, line)) return false;
+    read_self_state(line, state, i);
+    if (!read_line(cursor, line)) return false;
+    read_opponent_state(line, state, i);
+    if (!read_line(cursor, line)) return false;
+    const bool self_first = line.end - line.begin >= 4 && std::memcmp(line.begin, reader_self_side, 4) == 0;
+    turn.opponent_first = self_first ? 0 : 1;
+    set_field(turn.first_action, at(line, 6), line.end);
+    if (!read_line(cursor, line)) return false;
+    set_field(turn.second_action, at(line, 6), line.end);
+
+    const char* comment_begin = cursor.next;
+    while (read_line(cursor, line)) {
+        if (is_heading(line)) {
+            // The last two line ends before the heading are the comment's own and the empty line's.
+            set_comment(turn.comment, kActionText, comment_begin,
+                        drop_last_bytes(comment_begin, line.begin, 2));
+            heading = line;
+            return true;
+        }
+    }
+    // At the end of the file only the line end of the comment's last line is dropped.
+    const char* end = cursor.end;
+    if (end > comment_begin && end[-1] == '\n') end = drop_last_bytes(comment_begin, end, 1);
+    set_comment(turn.comment, kActionText, comment_begin, end);
+    return false;
+}
+
+}  // namespace
+
+LogReadResult read_text_log(std::string_view bytes, MatchState& state) {
+    Cursor cursor{bytes.data(), bytes.data() + bytes.size()};
+    if (!reaches_first_turn(cursor)) return LogReadResult::ends_before_first_turn;
+    clear_match(state);
+
+    Line line;
+    read_line(cursor, line);  // 【0ターン目】
+    read_line(cursor, line);
+    read_player_name(line, state.self_player_name);
+    read_line(cursor, line);  // 選出
+    for (int k = 0; k < 3; ++k) {
+        read_line(cursor, line);
+        read_own_creature(line, state.self_team[k]);
+    }
+    read_line(cursor, line);  // 控え
+    for (int k = 3; k < kTeamSize; ++k) {
+        read_line(cursor, line);
+        read_own_creature(line, state.self_team[k]);
+    }
+    read_line(cursor, line);
+    read_player_name(line, state.opponent_player_name);
+    for (int k = 0; k < kTeamSize; ++k) {
+        read_line(cursor, line);
+        set_field(state.opponent_team[k].name, line.begin, line.end);
+    }
+    read_line(cursor, line);  // the empty line before the selection comment
+
+    const char* comment_begin = cursor.next;
+    while (read_line(cursor, line) && !is_heading(line)) {
+    }
+    set_comment(state.selection_comment, kSelectionText, comment_begin,
+                drop_last_bytes(comment_begin, line.begin, 2));
+
+    for (int i = 0; i < kTurns; ++i) {
+        if (!read_turn(cursor, line, state, i)) break;
+    }
+    return LogReadResult::loaded;
+}
+
+void start_loaded_match(MatchState& state) {
+    state.chosen[0] = 0;
+    state.chosen[1] = 1;
+    state.chosen[2] = 2;
+    state.opponent_lead = 0;
+    state.turns[0].self_active = 0;
+    state.turns[0].opponent_active = 0;
+}

@@ -1,0 +1,408 @@
+// The text log reader: the worked example, what it tolerates, where it cuts, and which files it
+// refuses without touching the match.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logs/log_writers.h"
+#include "logs/text_log_reader.h"
+#include "logs_support.h"
+
+namespace {
+
+using logs_test::empty_match;
+using logs_test::file_of;
+using logs_test::plain_selection_block;
+using logs_test::read_fixture;
+using logs_test::readable;
+using logs_test::same_log;
+using logs_test::sjis;
+
+std::unique_ptr<MatchState> loaded(const std::string& bytes) {
+    auto state = empty_match();
+    EXPECT_EQ(read_text_log(bytes, *state), LogReadResult::loaded);
+    return state;
+}
+
+TEST(TextLogReader, ReadsTheWorkedExample) {
+    auto state = empty_match();
+    std::strcpy(state->preset_moves[0][0], "kept");
+    ASSERT_EQ(read_text_log(read_fixture("example.txt"), *state), LogReadResult::loaded);
+    const MatchState& s = *state;
+
+    EXPECT_STREQ(s.self_player_name, "P");
+    EXPECT_STREQ(s.opponent_player_name, "Q");
+    const char* own[] = {"A4", "A0", "A2", "A1", "A3", "A5"};
+    const char* items[] = {"I4", "I0", "I2", "I1", "I3", "I5"};
+    const char* theirs[] = {"B3", "B0", "B1", "B2", "B4", "B5"};
+    for (int k = 0; k < kTeamSize; ++k) {
+        EXPECT_STREQ(s.self_team[k].name, own[k]);
+        EXPECT_STREQ(s.self_team[k].item, items[k]);
+        EXPECT_STREQ(s.opponent_team[k].name, theirs[k]);
+        EXPECT_STREQ(s.opponent_team[k].item, "");
+    }
+    EXPECT_STREQ(s.selection_comment, "X");
+    EXPECT_EQ(s.turn_committed[0], 1);
+    EXPECT_EQ(s.turn_committed[1], 1);
+    EXPECT_EQ(s.turn_committed[2], 0);
+    // The picks, the lead and the preset moves are the start step's and the entry screen's.
+    EXPECT_EQ(s.chosen[0], kNoPick);
+    EXPECT_STREQ(s.preset_moves[0][0], "kept");
+
+    const TurnRecord& t1 = s.turns[0];
+    EXPECT_EQ(t1.weather, 0);
+    EXPECT_EQ(t1.self_active, 0);
+    EXPECT_EQ(t1.opponent_active, 0);
+    EXPECT_EQ(s.self_team[0].hp_percent[0], 100);
+    EXPECT_EQ(s.opponent_team[0].hp_percent[0], 100);
+    EXPECT_EQ(s.self_team[0].status[0], 0);
+    EXPECT_EQ(s.opponent_team[0].status[0], 0);
+    EXPECT_STREQ(s.self_team[0].other_status[0], "");
+    EXPECT_STREQ(s.opponent_team[0].other_status[0], "");
+    EXPECT_EQ(t1.opponent_first, 0);
+    EXPECT_STREQ(t1.first_action, "M1");
+    EXPECT_STREQ(t1.second_action, "M2");
+    EXPECT_STREQ(t1.comment, "");
+
+    const TurnRecord& t2 = s.turns[1];
+    EXPECT_EQ(t2.weather, 2);
+    EXPECT_EQ(t2.self_active, 0);
+    EXPECT_EQ(t2.opponent_active, 0);
+    EXPECT_EQ(s.self_team[0].hp_percent[1], 60);
+    EXPECT_EQ(s.opponent_team[0].hp_percent[1], 75);
+    EXPECT_EQ(s.self_team[0].status[1], 2);
+    EXPECT_EQ(s.opponent_team[0].status[1], 0);
+    EXPECT_STREQ(s.self_team[0].other_status[1], "");
+    EXPECT_STREQ(s.opponent_team[0].other_status[1], "Z");
+    EXPECT_EQ(t2.opponent_first, 1);
+    EXPECT_STREQ(t2.first_action, "M3");
+    EXPECT_STREQ(t2.second_action, "M4");
+    EXPECT_STREQ(t2.comment, "Y");
+}
+
+TEST(TextLogReader, ExampleWrittenAgainAfterTheStartStepIsTheSameFile) {
+    auto state = loaded(read_fixture("example.txt"));
+    start_loaded_match(*state);
+    std::string out;
+    write_text_log(*state, out);
+    EXPECT_TRUE(same_log(read_fixture("example.txt"), out));
+}
+
+// One turn block after the plain selection block (teams A0..A5 and B0..B5 in order).
+struct TurnCase {
+    const char* what;
+    bool twin_names;  // A1 renamed A5, so that two entries share that name
+    std::initializer_list<std::string_view> block;
+    std::function<void(const MatchState&)> check;
+};
+
+TEST(TextLogReader, ReadsTurnBlocksByPosition) {
+    const TurnCase cases[] = {
+        {"an opponent name with a space matches nothing; the HP comes from after the space",
+         false,
+         {"{[}1{turn}({normal}){]}", "{self}:A2{@}I2 60{%} {poison} ", "{opp}:B 3 75{%} {para} Z",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].opponent_active, 0);
+             EXPECT_EQ(s.opponent_team[0].hp_percent[0], 3);
+             EXPECT_EQ(s.opponent_team[0].status[0], 3);
+             EXPECT_STREQ(s.opponent_team[0].other_status[0], "Z");
+             EXPECT_EQ(s.turns[0].self_active, 2);
+             EXPECT_EQ(s.self_team[2].status[0], 2);
+         }},
+        {"an item with a space shifts the HP; the name still matches",
+         false,
+         {"{[}1{turn}({normal}){]}", "{self}:A4{@}I 4 60{%} {toxic} a b", "{opp}:B5 75{%} {normal} ",
+          "{opp}{>}M1", "{self}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].self_active, 4);
+             EXPECT_EQ(s.self_team[4].hp_percent[0], 4);
+             EXPECT_EQ(s.self_team[4].status[0], 6);
+             EXPECT_STREQ(s.self_team[4].other_status[0], "a b");
+             EXPECT_EQ(s.turns[0].opponent_active, 5);
+             EXPECT_EQ(s.turns[0].opponent_first, 1);
+         }},
+        {"weather from the first ( at byte 11 or later; turn numbers are not read",
+         false,
+         {"{[}1({rain}){turn}({sunny}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ",
+          "x{self}M1", "M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].weather, 1);
+             // Only the first four bytes are tested; the action starts at byte 6 whatever is there.
+             EXPECT_EQ(s.turns[0].opponent_first, 1);
+             EXPECT_STREQ(s.turns[0].first_action, "1");
+             EXPECT_STREQ(s.turns[0].second_action, "");
+         }},
+        {"a status name of more than 4 bytes stores neither status nor other status",
+         false,
+         {"{[}7{turn}({sand}){]}", "{self}:A0{@}I0 50{%} abcde Z", "{opp}:B0 50{%} {burn}Z x",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].weather, 4);
+             EXPECT_EQ(s.self_team[0].hp_percent[0], 50);
+             EXPECT_EQ(s.self_team[0].status[0], 0);
+             EXPECT_STREQ(s.self_team[0].other_status[0], "");
+             // "火傷Z" is five bytes before the space: not a status either.
+             EXPECT_EQ(s.opponent_team[0].status[0], 0);
+             EXPECT_STREQ(s.opponent_team[0].other_status[0], "");
+         }},
+        {"a text that is no weather or status name gives 0",
+         false,
+         {"{[}1{turn}(fog){]}", "{self}:A0{@}I0 50{%} abc Z", "{opp}:B0 50{%} {frozen} ",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].weather, 0);
+             EXPECT_EQ(s.self_team[0].status[0], 0);
+             EXPECT_STREQ(s.self_team[0].other_status[0], "Z");
+             EXPECT_EQ(s.opponent_team[0].status[0], 5);
+         }},
+        {"missing separators: the piece runs to the end of the line, later pieces are empty",
+         false,
+         {"{[}1{turn}{rain}", "{self}:A3{@}I3 80 {poison} Z", "{opp}:B4", "{self}{>}", "{opp}{>}"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].weather, 0);
+             EXPECT_EQ(s.turns[0].self_active, 3);
+             EXPECT_EQ(s.self_team[3].hp_percent[0], 80);
+             EXPECT_EQ(s.self_team[3].status[0], 0);
+             EXPECT_STREQ(s.self_team[3].other_status[0], "");
+             EXPECT_EQ(s.turns[0].opponent_active, 4);
+             EXPECT_EQ(s.opponent_team[4].hp_percent[0], 0);
+         }},
+        {"a user line without the mark: the whole rest is the name",
+         false,
+         {"{[}1{turn}({hail}){]}", "{self}:A1 I1 80{%} {poison} Z", "", "", ""},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].weather, 3);
+             EXPECT_EQ(s.turns[0].self_active, 0);
+             EXPECT_EQ(s.self_team[0].hp_percent[0], 0);
+             EXPECT_EQ(s.self_team[0].status[0], 0);
+             EXPECT_EQ(s.turns[0].opponent_first, 1);
+         }},
+        {"two creatures of one name: the lower entry",
+         true,
+         {"{[}1{turn}({normal}){]}", "{self}:A5{@}I5 1{%} {normal} ", "{opp}:B1 1{%} {normal} ",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) { EXPECT_EQ(s.turns[0].self_active, 1); }},
+    };
+    for (const TurnCase& c : cases) {
+        std::string bytes = plain_selection_block() + file_of(c.block);
+        if (c.twin_names) bytes.replace(bytes.find("A1"), 2, "A5");
+        SCOPED_TRACE(c.what);
+        auto state = loaded(bytes);
+        EXPECT_EQ(state->turn_committed[0], 1);
+        EXPECT_EQ(state->turn_committed[1], 0);
+        c.check(*state);
+    }
+}
+
+TEST(TextLogReader, ConvertsHpAsAtoiHeldAt32Bits) {
+    const struct {
+        const char* text;
+        int hp;
+    } cases[] = {
+        {"abc", 0},          {"50x", 50},
+        {" 70", 70},         {"-5", -5},
+        {"+7", 7},           {"", 0},
+        {"2147483647", INT_MAX}, {"2147483648", INT_MAX},
+        {"99999999999999999999", INT_MAX}, {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN}, {"0000000000000000000012", 12},
+    };
+    for (const auto& c : cases) {
+        const std::string self_line = std::string("{self}:A0{@}I0 ") + c.text + "{%} {normal} ";
+        auto state = loaded(plain_selection_block() +
+                            file_of({"{[}1{turn}({normal}){]}", self_line, "{opp}:B0 1{%} {normal} ",
+                                     "{self}{>}M1", "{opp}{>}M2"}));
+        EXPECT_EQ(state->self_team[0].hp_percent[0], c.hp) << "[" << c.text << "]";
+    }
+}
+
+TEST(TextLogReader, WeatherWithoutClosingParenthesisIsNormal) {
+    for (const std::string& heading :
+         {std::string("{[}1{turn}({rain}"), "{[}1{turn}({rain}" + std::string(3000, 'x') + ")",
+          "{[}1{turn}(" + std::string(255, 'x') + ")"}) {
+        auto state = loaded(plain_selection_block() + file_of({heading}));
+        EXPECT_EQ(state->turn_committed[0], 1);
+        EXPECT_EQ(state->turns[0].weather, 0);
+    }
+}
+
+TEST(TextLogReader, Comments) {
+    const struct {
+        const char* what;
+        std::string tail;  // bytes after turn 1's second action line
+        const char* comment;
+        bool second_turn;
+    } cases[] = {
+        {"none, then a heading", "\r\n" + sjis("{[}2{turn}({rain}){]}\r\n"), "", true},
+        {"none, end of file", "", "", false},
+        {"two lines, then a heading", "c1\r\nc2\r\n\r\n" + sjis("{[}2{turn}({rain}){]}\r\n"),
+         "c1\r\nc2", true},
+        {"two lines at the end of the file", "c1\r\nc2\r\n", "c1\r\nc2", false},
+        {"the last line without its line end", "c1\r\nc2", "c1\r\nc2", false},
+        {"LF line ends", "c1\nc2\n\n" + sjis("{[}2{turn}({rain}){]}\n"), "c1\r\nc2", true},
+        {"ending in a line break", "c1\r\n\r\n\r\n" + sjis("{[}2{turn}({rain}){]}\r\n"), "c1\r\n",
+         true},
+        {"a CR as the very last byte is dropped", "c1\r", "c1", false},
+        {"a lone CR is kept with the byte after it", "a\rb\r\n", "a\rb", false},
+        {"a line beginning with the heading mark ends the comment (less its last two bytes)",
+         "c1\r\n" + sjis("{[}x\r\nc2\r\n"), "c", true},
+        {"a comment line of 1500 bytes is cut to 1023", std::string(1500, 'c') + "\r\n",
+         nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            plain_selection_block() + file_of({"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 1{%} {normal} ",
+                                               "{opp}:B0 1{%} {normal} ", "{self}{>}M1", "{opp}{>}M2"}) +
+            c.tail;
+        auto state = loaded(bytes);
+        if (c.comment != nullptr) {
+            EXPECT_EQ(readable(state->turns[0].comment), readable(c.comment));
+        } else {
+            EXPECT_EQ(std::string(state->turns[0].comment), std::string(1023, 'c'));
+        }
+        EXPECT_EQ(state->turn_committed[1], c.second_turn ? 1 : 0);
+    }
+}
+
+TEST(TextLogReader, SelectionComment) {
+    auto with_comment = [](const std::string& lines) {
+        std::string bytes = plain_selection_block();
+        bytes.replace(bytes.rfind("X\r\n\r\n"), 5, lines);
+        return bytes + file_of({"{[}1{turn}({normal}){]}"});
+    };
+    EXPECT_STREQ(loaded(with_comment("\r\n"))->selection_comment, "");
+    EXPECT_STREQ(loaded(with_comment(""))->selection_comment, "");
+    EXPECT_STREQ(loaded(with_comment("a\r\nb\r\n\r\n"))->selection_comment, "a\r\nb");
+    EXPECT_STREQ(loaded(with_comment("a\r\n\r\n\r\n"))->selection_comment, "a\r\n");
+
+    // Gathered whole and cut after the conversion: never inside a character or a line break.
+    const std::vector<std::vector<const char*>> lines_of_characters = {
+        {"{@}", "{@}", "x"}, {"x", "{@}"}, {"x", "x", "{@}"}};
+    for (const auto& characters : lines_of_characters) {
+        std::string line;
+        for (const char* c : characters) line += sjis(c);
+        std::string lines;
+        for (int n = 0; n < 3000; ++n) lines += line + "\r\n";
+        // What fits: whole characters and whole line breaks, up to 10239 bytes.
+        std::string expected;
+        auto fits = [&](const std::string& bytes) {
+            if (expected.size() + bytes.size() > kSelectionText - 1) return false;
+            expected += bytes;
+            return true;
+        };
+        bool room = true;
+        for (int n = 0; n < 3000 && room; ++n) {
+            if (n > 0) room = fits("\r\n");
+            for (const char* c : characters) room = room && fits(sjis(c));
+        }
+        const std::string comment = loaded(with_comment(lines + "\r\n"))->selection_comment;
+        EXPECT_EQ(comment.size(), expected.size()) << readable(line);
+        EXPECT_TRUE(comment == expected) << readable(line);
+    }
+}
+
+TEST(TextLogReader, CutsOverLongTextsAndKeepsLinesWhole) {
+    const std::string name255(255, 'n');
+    const std::string kanji300 = [] {
+        std::string s;
+        for (int n = 0; n < 150; ++n) s += sjis("{@}");
+        return s;
+    }();
+    std::string bytes = plain_selection_block();
+    bytes.replace(bytes.find("B0\r\n"), 2, kanji300);
+    bytes.replace(bytes.find("B1\r\n"), 2, name255);
+    const std::string player = sjis("{<}P{>}");
+    bytes.replace(bytes.find(player), player.size(), sjis("{<}") + std::string(400, 'p') + sjis("{>}"));
+    bytes.replace(bytes.find("I5"), 2, std::string(3000, 'i'));
+    bytes += file_of({"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 1{%} {normal} " + std::string(300, 'o'),
+                      "{opp}:" + name255 + " 1{%} {normal} ", "{self}{>}" + std::string(5000, 'a'),
+                      "{opp}{>}M2"});
+    auto state = loaded(bytes);
+    EXPECT_EQ(std::string(state->opponent_team[0].name), kanji300.substr(0, 254));
+    EXPECT_EQ(std::string(state->opponent_team[1].name), name255);  // shifts nothing
+    EXPECT_STREQ(state->opponent_team[2].name, "B2");
+    EXPECT_EQ(std::string(state->self_player_name), std::string(255, 'p'));
+    EXPECT_EQ(std::string(state->self_team[5].item), std::string(255, 'i'));
+    EXPECT_STREQ(state->opponent_player_name, "Q");
+    EXPECT_EQ(state->turns[0].opponent_active, 1);
+    EXPECT_EQ(std::string(state->self_team[0].other_status[0]), std::string(255, 'o'));
+    EXPECT_EQ(std::string(state->turns[0].first_action), std::string(1023, 'a'));
+    EXPECT_STREQ(state->turns[0].second_action, "M2");
+}
+
+TEST(TextLogReader, ReadsFiftyTurnsAndNoMore) {
+    std::string bytes = plain_selection_block();
+    for (int t = 1; t <= 52; ++t) {
+        bytes += file_of({"{[}" + std::to_string(t) + "{turn}({rain}){]}", "{self}:A0{@}I0 " +
+                          std::to_string(t) + "{%} {normal} ", "{opp}:B0 1{%} {normal} ",
+                          "{self}{>}M" + std::to_string(t), "{opp}{>}M2", "c", ""});
+    }
+    auto state = loaded(bytes);
+    for (int i = 0; i < kTurns; ++i) {
+        EXPECT_EQ(state->turn_committed[i], 1);
+        EXPECT_EQ(state->turns[i].weather, 2);
+        EXPECT_EQ(state->self_team[0].hp_percent[i], i + 1);
+        EXPECT_EQ(std::string(state->turns[i].first_action), "M" + std::to_string(i + 1));
+    }
+    EXPECT_STREQ(state->turns[49].comment, "c");
+}
+
+TEST(TextLogReader, FileEndingInsideATurnKeepsWhatWasRead) {
+    const std::string turns = file_of({"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 1{%} {normal} ",
+                                       "{opp}:B0 1{%} {normal} ", "{self}{>}M1", "{opp}{>}M2", "",
+                                       "{[}2{turn}({rain}){]}", "{self}:A1{@}I1 40{%} {sleep} ",
+                                       "{opp}:B2 30{%} {normal} "});
+    auto state = loaded(plain_selection_block() + turns);
+    EXPECT_EQ(state->turn_committed[1], 1);
+    EXPECT_EQ(state->turn_committed[2], 0);
+    EXPECT_EQ(state->turns[1].weather, 2);
+    EXPECT_EQ(state->turns[1].self_active, 1);
+    EXPECT_EQ(state->self_team[1].hp_percent[1], 40);
+    EXPECT_EQ(state->turns[1].opponent_active, 2);
+    EXPECT_STREQ(state->turns[1].first_action, "");
+    EXPECT_STREQ(state->turns[1].second_action, "");
+
+    // Ending right after a heading keeps that turn, empty.
+    auto heading_only = loaded(plain_selection_block() + file_of({"{[}1{turn}({sunny}){]}"}));
+    EXPECT_EQ(heading_only->turn_committed[0], 1);
+    EXPECT_EQ(heading_only->turns[0].weather, 1);
+}
+
+TEST(TextLogReader, RefusesAFileEndingBeforeTurnOneAndLeavesTheMatchAlone) {
+    const std::string example = read_fixture("example.txt");
+    const std::string before_turn_one = example.substr(0, example.find(sjis("{[}1{turn}")));
+    const std::string heading_as_line_18 = [&] {
+        // The empty line before the selection comment is skipped unread, heading or not.
+        std::string bytes = plain_selection_block();
+        bytes.resize(bytes.rfind("X\r\n\r\n") - 2);
+        return bytes + sjis("{[}1{turn}({normal}){]}\r\n");
+    }();
+    for (const std::string& bytes :
+         {std::string(), std::string("\r\n"), before_turn_one, before_turn_one.substr(0, 40),
+          heading_as_line_18}) {
+        auto state = logs_test::example_match();
+        auto before = empty_match();
+        std::memcpy(before.get(), state.get(), sizeof(MatchState));
+        EXPECT_EQ(read_text_log(bytes, *state), LogReadResult::ends_before_first_turn)
+            << readable(bytes);
+        EXPECT_EQ(std::memcmp(state.get(), before.get(), sizeof(MatchState)), 0);
+    }
+}
+
+TEST(TextLogReader, ReplacesAnEarlierMatchWhole) {
+    auto state = logs_test::example_match();
+    state->turn_committed[5] = 1;
+    std::strcpy(state->turns[3].comment, "old");
+    ASSERT_EQ(read_text_log(read_fixture("example.txt"), *state), LogReadResult::loaded);
+    EXPECT_EQ(state->turn_committed[2], 0);
+    EXPECT_EQ(state->turn_committed[5], 0);
+    EXPECT_STREQ(state->turns[3].comment, "");
+    EXPECT_EQ(state->turns[1].self_active, 0);
+}
+
+}  // namespace
