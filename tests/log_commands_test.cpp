@@ -1,0 +1,254 @@
+// The save and load commands on the headless backend, driven as a user drives the window: the
+// worked example typed in and saved through the dialog in each format, the dialogs, failed
+// saves and refused loads, and a loaded log saved again.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "headless/scenario.h"
+#include "logs_support.h"
+
+namespace {
+
+using logs_test::read_fixture;
+using logs_test::same_log;
+
+// The example match typed in, started, and turns 1 and 2 played; turn 2 is still on screen.
+void play_example(HeadlessApp& app) {
+    app.create();
+    enter_example_teams(app);
+    app.click(200);
+    play_example_turns(app);
+}
+
+TEST(SaveCommands, TheWorkedExampleInEachFormat) {
+    const struct {
+        int command;
+        const char* expected;
+        const char* filter;
+        const char* patterns;
+        const char* extension;
+    } cases[] = {
+        {204, "example.txt", "txt形式ログ(*.txt)", "*.txt", "txt"},
+        {206, "example.wiki.txt", "wiki形式ログ(*.txt)", "*.txt", "txt"},
+        {208, "example.html", "html形式ログ(*.htm)", "*.htm;*.html", "html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScratchFolder folder;
+        HeadlessApp app;
+        play_example(app);
+        const int repaints = app.toolkit().repaints;
+        app.answer_dialog(folder.file("saved"));
+        EXPECT_EQ(app.click(c.command), 0);
+        EXPECT_TRUE(same_log(read_fixture(c.expected), folder.read("saved")));
+
+        ASSERT_EQ(app.toolkit().dialogs.size(), 1u);
+        const ShownDialog& dialog = app.toolkit().dialogs[0];
+        EXPECT_EQ(utf8(dialog.title), "保存");
+        EXPECT_EQ(utf8(dialog.filter_description), c.filter);
+        EXPECT_EQ(dialog.filter_patterns, c.patterns);
+        EXPECT_EQ(dialog.default_extension, c.extension);
+        EXPECT_FALSE(dialog.must_exist);
+        EXPECT_EQ(dialog.initial_path, "");
+        // The save stored turn 2 and moved on to turn 3, then repainted.
+        EXPECT_EQ(app.state().current_turn, 3);
+        EXPECT_EQ(app.state().turn_committed[1], 1);
+        EXPECT_EQ(app.state().turn_committed[2], 0);
+        EXPECT_EQ(app.text(120), "");
+        EXPECT_EQ(app.toolkit().repaints, repaints + 1);
+        EXPECT_TRUE(app.toolkit().messages.empty());
+    }
+}
+
+TEST(SaveCommands, CancellingTheDialogChangesNothing) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    play_example(app);
+    const int repaints = app.toolkit().repaints;
+    for (int command : {204, 206, 208}) {
+        app.cancel_dialog();
+        EXPECT_EQ(app.click(command), -1);
+    }
+    EXPECT_EQ(app.state().current_turn, 2);
+    EXPECT_EQ(app.state().turn_committed[1], 0);
+    EXPECT_EQ(app.text(120), "M3");
+    EXPECT_EQ(app.toolkit().repaints, repaints);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(SaveCommands, SavingTwiceWritesTheTurnTheFirstSaveMovedTo) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    play_example(app);
+    app.answer_dialog(folder.file("first.txt"));
+    app.click(204);
+    // The dialog opens on the path the last dialog left.
+    app.answer_dialog(folder.file("second.txt"));
+    app.click(204);
+    EXPECT_EQ(app.toolkit().dialogs[1].initial_path, folder.file("first.txt"));
+    EXPECT_EQ(app.state().current_turn, 4);
+
+    // Turn 3 carries the first mover of turn 2 over, and nothing was typed for it; its start
+    // state is turn 2's end state, as the screen showed it.
+    const std::string expected =
+        read_fixture("example.txt") +
+        sjis("\r\n【3ターン目(雨)】\r\n自分:A4＠I4 60％ 毒 \r\n相手:B3 75％ 普通 Z\r\n相手＞\r\n自分＞\r\n");
+    EXPECT_TRUE(same_log(expected, folder.read("second.txt")));
+    EXPECT_TRUE(same_log(read_fixture("example.txt"), folder.read("first.txt")));
+}
+
+TEST(SaveCommands, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    play_example(app);
+    folder.write("kept.txt", "older log");
+    chmod(folder.file("kept.txt").c_str(), 0444);
+    app.answer_dialog(folder.file("kept.txt"));
+    EXPECT_EQ(app.click(204), 0);
+    EXPECT_EQ(folder.read("kept.txt"), "older log");
+    ASSERT_EQ(app.toolkit().messages.size(), 1u);
+    EXPECT_EQ(utf8(app.toolkit().messages[0].text), "ファイルに書き込めませんでした");
+    EXPECT_EQ(app.toolkit().messages[0].caption, "");
+    // The turn was stored before the write was tried.
+    EXPECT_EQ(app.state().current_turn, 3);
+
+    app.answer_dialog(folder.file("no-such-folder/log.html"));
+    EXPECT_EQ(app.click(208), 0);
+    EXPECT_EQ(app.toolkit().messages.size(), 2u);
+    EXPECT_EQ(app.state().current_turn, 4);
+    // Nothing but the old file is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(SaveCommands, TheFiftiethTurnIsWrittenAndTheScreenStaysOnIt) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    play_example(app);
+    for (int turn = 2; turn < kTurns; ++turn) {
+        app.type(120, "move " + std::to_string(turn));
+        app.click(203);
+    }
+    ASSERT_EQ(app.state().current_turn, kTurns);
+    app.type(120, "last");
+    app.type(124, "end");
+    app.answer_dialog(folder.file("fifty.txt"));
+    app.click(204);
+    EXPECT_EQ(app.state().current_turn, kTurns);
+    const std::string log = folder.read("fifty.txt");
+    EXPECT_NE(log.find(sjis("\r\n【49ターン目(雨)】\r\n")), std::string::npos);
+    const std::string tail = sjis("\r\n【50ターン目(雨)】\r\n自分:A4＠I4 60％ 毒 \r\n"
+                                  "相手:B3 75％ 普通 Z\r\n相手＞last\r\n自分＞\r\nend\r\n");
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_TRUE(same_log(tail, log.substr(log.size() - tail.size())));
+}
+
+TEST(LoadCommand, LoadsTheWorkedExampleAndShowsTurnOne) {
+    ScratchFolder folder;
+    folder.write("example.txt", read_fixture("example.txt"));
+    HeadlessApp app;
+    app.create();
+    app.type(1000, "typed, then dropped");
+    app.answer_dialog(folder.file("example.txt"));
+    EXPECT_EQ(app.click(207), 0);
+
+    ASSERT_EQ(app.toolkit().dialogs.size(), 1u);
+    const ShownDialog& dialog = app.toolkit().dialogs[0];
+    EXPECT_EQ(utf8(dialog.title), "読み込み");
+    EXPECT_EQ(utf8(dialog.filter_description), "txt形式ログ(*.txt)");
+    EXPECT_EQ(dialog.filter_patterns, "*.txt");
+    EXPECT_EQ(dialog.default_extension, "txt");
+    EXPECT_TRUE(dialog.must_exist);
+
+    const MatchState& s = app.state();
+    EXPECT_EQ(s.current_turn, 1);
+    EXPECT_STREQ(s.self_player_name, "P");
+    EXPECT_STREQ(s.self_team[0].name, "A4");
+    EXPECT_STREQ(s.opponent_team[0].name, "B3");
+    EXPECT_EQ(s.chosen[0], 0);
+    EXPECT_EQ(s.chosen[1], 1);
+    EXPECT_EQ(s.chosen[2], 2);
+    EXPECT_EQ(s.opponent_lead, 0);
+    EXPECT_EQ(s.turn_committed[1], 1);
+    EXPECT_EQ(s.turn_committed[2], 0);
+    EXPECT_EQ(app.find(1000), nullptr);
+    // Turn 1 with its end state, which is turn 2's start state.
+    EXPECT_EQ(app.text(120), "M1");
+    EXPECT_EQ(app.text(121), "M2");
+    EXPECT_EQ(app.text(126), "60");
+    EXPECT_EQ(app.text(127), "75");
+    EXPECT_EQ(app.text(123), "Z");
+    EXPECT_EQ(app.get(302).choice, 2);
+    EXPECT_EQ(app.get(300).choice, 0);
+    EXPECT_GE(app.toolkit().repaints, 1);
+
+    // Saved at once, the file comes out as it went in; the save dialog opens on its path.
+    app.answer_dialog(folder.file("again.txt"));
+    app.click(204);
+    EXPECT_EQ(app.toolkit().dialogs[1].initial_path, folder.file("example.txt"));
+    EXPECT_TRUE(same_log(read_fixture("example.txt"), folder.read("again.txt")));
+    app.answer_dialog(folder.file("again.html"));
+    app.click(208);
+    EXPECT_TRUE(same_log(read_fixture("example.html"), folder.read("again.html")));
+}
+
+TEST(LoadCommand, ARefusedLoadKeepsTheEntryScreenAsTyped) {
+    const struct {
+        const char* what;
+        const char* file;  // written with the fixture's bytes; a folder when null
+        const char* notice;
+    } cases[] = {
+        {"a file that ends before turn 1", "no_turns.txt", "1ターン目がないため読み込めません"},
+        {"a folder, which cannot be read", nullptr, "ファイルを読み込めませんでした"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        HeadlessApp app;
+        app.create();
+        enter_example_teams(app);
+        auto before = logs_test::empty_match();
+        std::memcpy(before.get(), &app.state(), sizeof(MatchState));
+        std::string path = folder.file("chosen");
+        if (c.file != nullptr) {
+            folder.write("chosen", read_fixture(c.file));
+        } else {
+            std::filesystem::create_directory(path);
+        }
+        app.answer_dialog(path);
+        EXPECT_EQ(app.click(207), 0);
+        ASSERT_EQ(app.toolkit().messages.size(), 1u);
+        EXPECT_EQ(utf8(app.toolkit().messages[0].text), c.notice);
+        EXPECT_EQ(app.toolkit().messages[0].caption, "");
+        EXPECT_EQ(std::memcmp(before.get(), &app.state(), sizeof(MatchState)), 0);
+        EXPECT_EQ(app.text(1000), "P");
+        EXPECT_EQ(app.text(124), "X");
+        // The match still starts from what was typed and picked.
+        app.click(200);
+        EXPECT_EQ(app.state().current_turn, 1);
+        EXPECT_STREQ(app.state().self_team[4].name, "A4");
+        EXPECT_EQ(app.state().turns[0].self_active, 4);
+        EXPECT_EQ(app.state().turns[0].opponent_active, 3);
+    }
+}
+
+TEST(LoadCommand, CancellingTheDialogChangesNothing) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    app.create();
+    app.cancel_dialog();
+    EXPECT_EQ(app.click(207), -1);
+    EXPECT_EQ(app.state().current_turn, 0);
+    EXPECT_TRUE(app.toolkit().messages.empty());
+    EXPECT_NE(app.find(207), nullptr);
+}
+
+}  // namespace
