@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     std::string output;
     std::string path;
     bool refused = false;
+    bool state_used = false;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
         errno = 0;
@@ -46,16 +47,20 @@ int main(int argc, char** argv) {
             refused = true;
             continue;
         }
-        if (read_text_log(input, state) != LogReadResult::loaded) {
+        // The match starts zero; after a log has been read into it, it must be cleared again.
+        if (read_text_log(input, state, !state_used) != LogReadResult::loaded) {
             refuse(name, "not a text log: it ends before the heading of turn 1");
             refused = true;
             continue;
         }
+        state_used = true;
         start_loaded_match(state);
         write_log(plan.format, state, output);
         output_path(plan, i, path);
+        // Every output can be made again from its input, which is never touched, so the
+        // conversion does not wait for each file to reach the disk.
         errno = 0;
-        if (!replace_file(path.c_str(), output)) {
+        if (!replace_file(path.c_str(), output, false)) {
             const std::string reason =
                 "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
             refuse(name, reason.c_str());

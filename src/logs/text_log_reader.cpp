@@ -255,14 +255,32 @@ bool reaches_first_turn(Cursor cursor) {
     return false;
 }
 
+// Empties every text (a text ends at its first zero byte, so that byte alone is written) and
+// zeroes every number the reader fills or leaves for others to find zero.
 void clear_match(MatchState& state) {
-    std::memset(state.self_team, 0, sizeof state.self_team);
-    std::memset(state.opponent_team, 0, sizeof state.opponent_team);
-    std::memset(state.turns, 0, sizeof state.turns);
+    for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
+        for (int k = 0; k < kTeamSize; ++k) {
+            CreatureRecord& creature = team[k];
+            creature.name[0] = '\0';
+            creature.item[0] = '\0';
+            std::memset(creature.hp_percent, 0, sizeof creature.hp_percent);
+            std::memset(creature.status, 0, sizeof creature.status);
+            for (auto& other : creature.other_status) other[0] = '\0';
+        }
+    }
+    for (TurnRecord& turn : state.turns) {
+        turn.first_action[0] = '\0';
+        turn.second_action[0] = '\0';
+        turn.comment[0] = '\0';
+        turn.opponent_first = 0;
+        turn.self_active = 0;
+        turn.opponent_active = 0;
+        turn.weather = 0;
+    }
     std::memset(state.turn_committed, 0, sizeof state.turn_committed);
-    std::memset(state.self_player_name, 0, sizeof state.self_player_name);
-    std::memset(state.opponent_player_name, 0, sizeof state.opponent_player_name);
-    std::memset(state.selection_comment, 0, sizeof state.selection_comment);
+    state.self_player_name[0] = '\0';
+    state.opponent_player_name[0] = '\0';
+    state.selection_comment[0] = '\0';
 }
 
 // Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
@@ -303,10 +321,10 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
 
 }  // namespace
 
-LogReadResult read_text_log(std::string_view bytes, MatchState& state) {
+LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear) {
     Cursor cursor{bytes.data(), bytes.data() + bytes.size()};
     if (!reaches_first_turn(cursor)) return LogReadResult::ends_before_first_turn;
-    clear_match(state);
+    if (!state_is_clear) clear_match(state);
 
     Line line;
     read_line(cursor, line);  // 【0ターン目】

@@ -17,7 +17,9 @@ enum class LogReadResult {
 // turn of the file are replaced (both teams in log order: the user's three picks as entries 0 to
 // 2, the opponent's lead as entry 0); the preset moves, the picks, the opponent's lead and the
 // turn being edited are left as they were. On failure state is not touched.
-LogReadResult read_text_log(std::string_view bytes, MatchState& state);
+// A caller whose match is still all zero, as a program's is before anything was stored, may say
+// so with state_is_clear and spare the clearing of a third of a megabyte.
+LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear = false);
 
 // What the start of a match makes of a loaded log before its first turn shows: the picks become
 // entries 0, 1, 2, the opponent's lead entry 0, and turn 1's creatures both leads.

@@ -51,7 +51,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool replace_file(const char* path, const std::string& bytes) {
+bool replace_file(const char* path, const std::string& bytes, bool flush) {
     std::string temp = path;
     temp += ".XXXXXX";
     const int fd = mkstemp(temp.data());
@@ -70,7 +70,8 @@ bool replace_file(const char* path, const std::string& bytes) {
         }
         mode = old.st_mode & 07777;
     }
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes.data(), bytes.size()) &&
+              (!flush || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), path) == 0;
     if (!ok) unlink(temp.c_str());
