@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -377,6 +378,17 @@ private slots:
                  qPrintable(decode_cp932(after.substr(before.size()))));
         // The opponent still acts first, as on turn 2.
         QVERIFY(decode_cp932(after).endsWith(u("相手＞でんき\r\n自分＞\r\n")));
+    }
+
+    // Last: it runs the application's own loop to its end, as main() does.
+    void closing_the_window_ends_with_zero_and_writes_nothing() {
+        Session s;
+        enter_example_teams(s, literal_names());
+        s.click(200);
+        s.type(120, u("M1"));
+        QTimer::singleShot(0, &s.window(), [&s] { s.window().close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 };
 
