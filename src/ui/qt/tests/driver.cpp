@@ -73,6 +73,11 @@ void Session::click(int id, int nth) {
         qWarning("no control %d (%d)", id, nth);
         return;
     }
+    // A click on a window makes it the active one again (after a dialog, say).
+    if (!window_->isActiveWindow()) {
+        window_->activateWindow();
+        if (!QTest::qWaitForWindowActive(window_.get())) qWarning("main window not active");
+    }
     // Through the window, so the click lands on whatever stands at that point.
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       w->geometry().center());

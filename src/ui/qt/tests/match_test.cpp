@@ -377,7 +377,8 @@ private slots:
         QVERIFY2(decode_cp932(after.substr(before.size())).startsWith(u("\r\n【3ターン目(雨)】\r\n")),
                  qPrintable(decode_cp932(after.substr(before.size()))));
         // The opponent still acts first, as on turn 2.
-        QVERIFY(decode_cp932(after).endsWith(u("相手＞でんき\r\n自分＞\r\n")));
+        QVERIFY2(decode_cp932(after).endsWith(u("相手＞でんき\r\n自分＞\r\n")),
+                 qPrintable(decode_cp932(after.substr(before.size()))));
     }
 
     // Last: it runs the application's own loop to its end, as main() does.
