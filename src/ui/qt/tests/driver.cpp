@@ -189,8 +189,13 @@ DialogAnswer DialogAnswer::file(const QString& path, bool cancel) {
         if (!dialog) return false;
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name) return false;
+        // As a user would: in the dialog once it is the active window, its name field focused.
+        if (!dialog->isActiveWindow()) {
+            dialog->activateWindow();
+            return false;
+        }
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        *seen << dialog->windowTitle() << (types ? types->currentText() : QString())
+        if (seen->isEmpty()) *seen << dialog->windowTitle() << (types ? types->currentText() : QString())
               << dialog->defaultSuffix()
               << (dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save")
                                                                    : QStringLiteral("open"))
@@ -207,6 +212,9 @@ DialogAnswer DialogAnswer::file(const QString& path, bool cancel) {
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
         name->insert(path);
+        // The dialog fills in the file it was opened on while its folder loads; type again
+        // if that came in between.
+        if (name->text() != path) return false;
         QTest::keyClick(name, Qt::Key_Return);
         return true;
     });
