@@ -142,7 +142,10 @@ void Session::choose(int id, int index) {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     const QRect item = view->visualRect(view->model()->index(index, 0));
     const QPoint at(view->viewport()->width() / 2, item.center().y());
+    // The pointer moves onto the item first: the list follows the pointer.
+    QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (list->currentIndex() != index) qWarning("combobox %d shows item %d, not %d", id, list->currentIndex(), index);
 }
 
 QString Session::text(int id, int nth) const {
