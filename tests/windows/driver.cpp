@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,143 @@ void japanese_player_file(const Paths& paths) {
     closes_with_code_0(app);
 }
 
+// The team of the worked example: the user P with A0..A5 holding I0..I5, the opponent Q with
+// B0..B5, the selection comment X.
+void enter_example_teams(const App& app) {
+    type(app, 1000, L"P");
+    for (int k = 0; k < 6; ++k) {
+        type(app, 100 + k, L"A" + std::to_wstring(k));
+        type(app, 106 + k, L"I" + std::to_wstring(k));
+    }
+    type(app, 1001, L"Q");
+    for (int k = 0; k < 6; ++k) type(app, 112 + k, L"B" + std::to_wstring(k));
+    type(app, 124, L"X");
+}
+
+const std::vector<std::wstring> kExampleOwnItems = {L"A4\uff20I4", L"A0\uff20I0", L"A2\uff20I2"};  // ＠
+
+// Saves through the real file dialog and waits for the file the command writes.
+bool save_as(const App& app, int command, const std::wstring& path) {
+    click_later(app, command);
+    if (!answer_file_dialog(app, path)) return false;
+    std::string bytes;
+    return CHECK_DETAIL(wait_until([&] { return read_file(path, bytes); }), "not written: " + utf8(path));
+}
+
+// The folder the logs are saved in has a name code page 932 cannot hold.
+std::wstring log_folder(const std::wstring& folder) {
+    const std::wstring out = folder + L"\\logs-\u00e9\ud55c";
+    CreateDirectoryW(out.c_str(), nullptr);
+    return out;
+}
+
+// The worked example entered control by control; a cancelled save, then the text, wiki and HTML
+// logs saved from the same turn, each equal byte for byte to the expected file.
+void example_in_three_formats(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"example");
+    const std::wstring out = log_folder(folder);
+    if (!start(app, paths, folder)) return;
+    enter_example_teams(app);
+    click(app, 1104);
+    click(app, 1100);
+    click(app, 1102);
+    click(app, 1303);
+    click(app, 200);
+    CHECK(items(app, 300) == kExampleOwnItems);
+    CHECK(choice(app, 301) == 3);
+
+    // Turn 1: the user acts first; afterwards A4 is at 60% and poisoned, B3 at 75% with Z.
+    type(app, 120, L"M1");
+    type(app, 121, L"M2");
+    choose(app, 300, 0);
+    choose(app, 302, 2);
+    type(app, 126, L"60");
+    choose(app, 301, 3);
+    choose(app, 303, 0);
+    type(app, 123, L"Z");
+    type(app, 127, L"75");
+    click(app, 203);
+
+    // Turn 2: rain, the opponent acts first, comment Y.
+    CHECK(text(app, 120).empty() && text(app, 126) == L"60");
+    choose(app, 304, 2);
+    click(nth_control(app, 201, 0));
+    CHECK(text(nth_control(app, 201, 0)) == from_cp932(text_opponent));
+    type(app, 120, L"M3");
+    type(app, 121, L"M4");
+    type(app, 124, L"Y");
+
+    const LRESULT cancelled = command_through_dialog(app, 204, [](HWND dialog) { press_dialog_button(dialog, IDCANCEL); });
+    CHECK(cancelled == -1);
+    CHECK(text(app, 120) == L"M3" && folder_listing(out).empty());
+
+    if (save_as(app, 204, out + L"\\example.txt")) same_file(out + L"\\example.txt", paths.fixtures + L"\\example.txt");
+    CHECK(wait_until([&] { return text(app, 120).empty(); }));  // on turn 3 now
+
+    // Back on turn 2, as stored: saving again stores the same turn and writes the same match.
+    click(app, 205);
+    CHECK(text(app, 120) == L"M3" && text(app, 121) == L"M4" && text(app, 124) == L"Y" && choice(app, 304) == 2);
+    if (save_as(app, 206, out + L"\\example.wiki.txt")) {
+        same_file(out + L"\\example.wiki.txt", paths.fixtures + L"\\example.wiki.txt");
+    }
+    click(app, 205);
+    if (save_as(app, 208, out + L"\\example.html")) same_file(out + L"\\example.html", paths.fixtures + L"\\example.html");
+
+    if (closes_with_code_0(app)) {
+        CHECK(folder_listing(out) == (std::vector<std::wstring>{L"example.html", L"example.txt", L"example.wiki.txt"}));
+    }
+}
+
+// The example's text log loaded through "ファイルから読み込み": the turn screen shows its turns,
+// saving at once writes the same file, and the match goes on.
+void load_and_continue(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"load");
+    const std::wstring out = log_folder(folder);
+    const std::wstring loaded = out + L"\\\u5bfe\u6226.txt";  // 対戦.txt
+    CopyFileW((paths.fixtures + L"\\example.txt").c_str(), loaded.c_str(), FALSE);
+    if (!start(app, paths, folder)) return;
+    type(app, 1000, L"not read");
+
+    click_later(app, 207);
+    answer_file_dialog(app, loaded);
+    if (!CHECK(wait_until([&] { return control(app, 203) != nullptr; }))) {
+        stop(app);
+        return;
+    }
+    // Turn 1, with the start of turn 2 as its end state.
+    CHECK(text(app, 120) == L"M1" && text(app, 121) == L"M2");
+    CHECK(text(nth_control(app, 201, 0)) == from_cp932(text_self));
+    CHECK(text(nth_control(app, 201, 1)) == from_cp932(text_opponent));
+    CHECK(items(app, 300) == kExampleOwnItems);
+    CHECK(items(app, 301) == (std::vector<std::wstring>{L"B3", L"B0", L"B1", L"B2", L"B4", L"B5"}));
+    CHECK(choice(app, 304) == 0);
+    CHECK(choice(app, 300) == 0 && choice(app, 302) == 2 && text(app, 126) == L"60" && text(app, 122).empty());
+    CHECK(choice(app, 301) == 0 && choice(app, 303) == 0 && text(app, 127) == L"75" && text(app, 123) == L"Z");
+    CHECK(text(app, 124).empty());
+
+    click(app, 203);
+    CHECK(text(app, 120) == L"M3" && text(app, 121) == L"M4" && text(app, 124) == L"Y");
+    CHECK(text(nth_control(app, 201, 0)) == from_cp932(text_opponent));
+    CHECK(choice(app, 304) == 2);
+
+    if (save_as(app, 204, out + L"\\again.txt")) same_file(out + L"\\again.txt", paths.fixtures + L"\\example.txt");
+
+    // Turn 3 recorded and saved after the loaded turns.
+    type(app, 120, L"M5");
+    type(app, 121, L"M6");
+    std::string expected, continued;
+    if (save_as(app, 204, out + L"\\continued.txt") && read_file(paths.fixtures + L"\\example.txt", expected) &&
+        read_file(out + L"\\continued.txt", continued)) {
+        const std::string turn_3 = continued.substr(std::min(expected.size(), continued.size()));
+        CHECK(continued.compare(0, expected.size(), expected) == 0);
+        CHECK_DETAIL(turn_3.find("\x81\x84M5\r\n") != std::string::npos && turn_3.find("\x81\x84M6\r\n") != std::string::npos,
+                     utf8(from_cp932(turn_3)));  // ＞M5, ＞M6
+    }
+    closes_with_code_0(app);
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -241,6 +380,8 @@ const Scenario kScenarios[] = {
     {"refusal", refusal_with_two_picks},
     {"tab-order", tab_order_and_close},
     {"player-file", japanese_player_file},
+    {"example", example_in_three_formats},
+    {"load", load_and_continue},
 };
 
 }  // namespace

@@ -255,7 +255,7 @@ void test_files() {
 
 void test_font(HFONT font) {
     LOGFONTW description{};
-    CHECK(GetObjectW(font, sizeof description, &description) == sizeof description);
+    CHECK(GetObjectW(font, sizeof description, &description) == static_cast<int>(sizeof description));
     CHECK(description.lfCharSet == SHIFTJIS_CHARSET);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font);

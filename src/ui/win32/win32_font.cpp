@@ -2,8 +2,6 @@
 // Japanese font 16 pixels high (full-width characters 16 wide, the others 8).
 #include "ui/win32/win32_font.h"
 
-#include <cwchar>
-
 namespace {
 
 // Windows' own Japanese UI faces first, then faces common on other systems (for Wine).
@@ -21,8 +19,7 @@ int CALLBACK note_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM d
     auto* search = reinterpret_cast<FaceSearch*>(data);
     // Faces beginning with '@' are the vertical-writing variants.
     if (font->lfFaceName[0] == L'@') return 1;
-    wcsncpy(search->face, font->lfFaceName, LF_FACESIZE - 1);
-    search->face[LF_FACESIZE - 1] = L'\0';
+    lstrcpynW(search->face, font->lfFaceName, LF_FACESIZE);
     search->found = true;
     return 0;
 }
@@ -30,7 +27,7 @@ int CALLBACK note_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM d
 bool find_japanese_face(HDC dc, const wchar_t* wanted, FaceSearch& search) {
     LOGFONTW query{};
     query.lfCharSet = SHIFTJIS_CHARSET;
-    wcsncpy(query.lfFaceName, wanted, LF_FACESIZE - 1);
+    lstrcpynW(query.lfFaceName, wanted, LF_FACESIZE);
     search.found = false;
     EnumFontFamiliesExW(dc, &query, note_face, reinterpret_cast<LPARAM>(&search), 0);
     return search.found;

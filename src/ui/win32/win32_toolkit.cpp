@@ -120,7 +120,7 @@ bool Win32Toolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_
     wchar_t file[kDialogChars] = {};
     wchar_t file_title[kDialogChars] = {};
     const std::wstring initial = wide_from_path_bytes(path);
-    wcsncpy(file, initial.c_str(), kDialogChars - 1);
+    lstrcpynW(file, initial.c_str(), kDialogChars);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -158,7 +158,7 @@ void Win32Painter::rectangle(int left, int top, int right, int bottom) {
     Rectangle(dc_, left, top, right, bottom);
 }
 
-void Win32Painter::text(int x, int y, const char* text, int length) {
-    const std::wstring wide = wide_from_cp932(text, length);
+void Win32Painter::text(int x, int y, const char* bytes, int length) {
+    const std::wstring wide = wide_from_cp932(bytes, length);
     TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }

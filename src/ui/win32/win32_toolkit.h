@@ -44,7 +44,7 @@ public:
     Win32Painter& operator=(const Win32Painter&) = delete;
 
     void rectangle(int left, int top, int right, int bottom) override;
-    void text(int x, int y, const char* text, int length) override;
+    void text(int x, int y, const char* bytes, int length) override;
 
 private:
     HDC dc_;
