@@ -186,8 +186,14 @@ void tab_order_and_close(const Paths& paths) {
     click(app, 200);
     tab_cycle(120, {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120});
 
+    // Enter in the multi-line comment breaks the line instead of acting as a dialog key.
+    if (CHECK(focus(app, control(app, 124)))) {
+        PostMessageW(control(app, 124), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        PostMessageW(control(app, 124), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
+        PostMessageW(control(app, 124), WM_CHAR, L'Y', 1);
+        CHECK(wait_until([&] { return text(app, 124) == L"\r\nY"; }, 5000));
+    }
     type(app, 120, L"M1");
-    type(app, 124, L"Y");
     if (closes_with_code_0(app)) CHECK(folder_listing(folder).empty());
 }
 
