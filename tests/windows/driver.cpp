@@ -18,6 +18,7 @@
 
 #include "check.h"
 #include "driver_support.h"
+#include "ui/log_command_texts.h"
 #include "ui/ui_texts.h"
 
 namespace {
@@ -306,7 +307,10 @@ void example_in_three_formats(const Paths& paths) {
     type(app, 121, L"M4");
     type(app, 124, L"Y");
 
-    const LRESULT cancelled = command_through_dialog(app, 204, [](HWND dialog) { press_dialog_button(dialog, IDCANCEL); });
+    const LRESULT cancelled = command_through_dialog(app, 204, [](HWND dialog) {
+        CHECK(text(dialog) == from_cp932(text_save_dialog_title));
+        press_dialog_button(dialog, IDCANCEL);
+    });
     CHECK(cancelled == -1);
     CHECK(text(app, 120) == L"M3" && folder_listing(out).empty());
 
@@ -373,6 +377,23 @@ void load_and_continue(const Paths& paths) {
         CHECK_DETAIL(turn_3.find("\x81\x84M5\r\n") != std::string::npos && turn_3.find("\x81\x84M6\r\n") != std::string::npos,
                      utf8(from_cp932(turn_3)));  // ＞M5, ＞M6
     }
+
+    // A read-only file is not replaced: the program says so and the file keeps its bytes.
+    const std::wstring read_only = out + L"\\read-only.txt";
+    write_file(read_only, "keep");
+    SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
+    click_later(app, 204);
+    if (answer_file_dialog(app, read_only)) {
+        HWND box = wait_dialog(app);
+        if (CHECK_DETAIL(box != nullptr, "no notice")) {
+            CHECK(text(GetDlgItem(box, 0xFFFF)) == from_cp932(text_cannot_write_file));
+            press_dialog_button(box, IDOK);
+        }
+    }
+    std::string kept;
+    CHECK(read_file(read_only, kept) && kept == "keep");
+    SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(folder_listing(out).size() == 4);  // the loaded log, two saves, the read-only file
     closes_with_code_0(app);
 }
 
