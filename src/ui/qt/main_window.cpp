@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -98,6 +100,10 @@ bool MainWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
         case QEvent::Show:
+            // Some window managers tell the frame's size a moment after the window shows.
+            QTimer::singleShot(500, this, [this] { fit_outer_size(); });
+            fit_outer_size();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
@@ -110,12 +116,19 @@ bool MainWindow::event(QEvent* event) {
 }
 
 // The frame is known only once the window manager has put one around the window; from then
-// on the client area is what leaves the outer size at 800 x 700.
+// on the client area is what leaves the outer size at 800 x 700, or what fits on a smaller
+// screen, but never less than the controls need.
 void MainWindow::fit_outer_size() {
     const QWindow* handle = windowHandle();
     if (!handle) return;
     const QMargins frame = handle->frameMargins();
-    const QSize client(std::max(kLeastClientWidth, kOuterWidth - frame.left() - frame.right()),
-                       std::max(kLeastClientHeight, kOuterHeight - frame.top() - frame.bottom()));
+    int width = kOuterWidth;
+    int height = kOuterHeight;
+    if (const QScreen* screen = handle->screen()) {
+        width = std::min(width, screen->availableGeometry().width());
+        height = std::min(height, screen->availableGeometry().height());
+    }
+    const QSize client(std::max(kLeastClientWidth, width - frame.left() - frame.right()),
+                       std::max(kLeastClientHeight, height - frame.top() - frame.bottom()));
     if (client != size() || minimumSize() != client) setFixedSize(client);
 }
