@@ -3,8 +3,8 @@
 // Implements every operation of Toolkit and Painter:
 //   - "Edit" single-line -> QLineEdit; multi-line (ES_MULTILINE) -> QPlainTextEdit, handing out
 //     and taking in CR LF line ends; "Button" -> QPushButton reporting its identifier on click;
-//     "combobox" drop-down list -> a non-editable QComboBox, one edit-high (the height given
-//     also covers the dropped list, as the window system it mirrors counts it);
+//     "combobox" drop-down list -> a non-editable QComboBox, 24 pixels high closed (the height
+//     given also covers the dropped list, as the window system it mirrors counts it);
 //   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
 //     multi-line edit leaves it;
@@ -12,7 +12,10 @@
 //     code page 932 cannot hold, so what they show is what the program stores;
 //   - painting: the rectangle and texts of the status panel behind the controls, each text
 //     with its top-left corner at the given point on an opaque white background;
-//   - the message box, the file dialog (native bytes for paths), whole-file read and replace.
+//   - the message box, the file dialog (native bytes for paths), whole-file read and replace;
+//   - a fixed-size main window whose client area is 800 x 700 less the frame the window
+//     manager draws (never under 780 x 620, where the controls end), so that controls stand at
+//     their client positions and the outer size is 800 x 700 wherever the desktop allows.
 // Lacks: edits do not stop taking text once it fills their width (the text scrolls), and
 // controls send no notification other than a button's click (the program acts on none).
 #pragma once

@@ -31,13 +31,13 @@ const std::uint32_t kLines =
 const std::uint32_t kButton = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
 const std::uint32_t kList = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
 
-ControlHandle make(Session& s, const char* cls, const std::string& caption, std::uint32_t style,
+ControlHandle make(ProgramRun& s, const char* cls, const std::string& caption, std::uint32_t style,
                    int x, int y, int w, int h, int id) {
     const ControlSpec spec{cls, caption.c_str(), style, x, y, w, h, id};
     return s.window().toolkit().create_control(spec);
 }
 
-std::string got_text(Session& s, ControlHandle c, int capacity) {
+std::string got_text(ProgramRun& s, ControlHandle c, int capacity) {
     char out[64];
     std::memset(out, 'z', sizeof out);
     s.window().toolkit().get_text(c, out, capacity);
@@ -99,7 +99,7 @@ private slots:
     }
 
     void window_has_its_title_size_and_japanese_font() {
-        Session s(false);
+        ProgramRun s(false);
         QCOMPARE(s.window().windowTitle(), u("たいせんき ver0.05"));
         // The frame the platform reports is taken off the client area.
         QCOMPARE(s.window().frameGeometry().size(), QSize(800, 700));
@@ -110,7 +110,7 @@ private slots:
     }
 
     void controls_stand_where_their_specs_put_them() {
-        Session s(false);
+        ProgramRun s(false);
         make(s, kEditClass, sjis("名前"), kLine, 55, 40, 120, 22, 1000);
         make(s, kButtonClass, sjis("勝負開始"), kButton | WS_TABSTOP, 20, 400, 100, 22, 200);
         make(s, kComboboxClass, "", kList | WS_TABSTOP, 70, 239, 200, 350, 300);
@@ -148,7 +148,7 @@ private slots:
     }
 
     void get_text_cuts_on_whole_characters() {
-        Session s(false);
+        ProgramRun s(false);
         ControlHandle edit = make(s, kEditClass, sjis("あいう"), kLine, 0, 0, 100, 22, 1);
         QCOMPARE(got_text(s, edit, 7), sjis("あいう"));
         QCOMPARE(got_text(s, edit, 6), sjis("あい"));
@@ -166,7 +166,7 @@ private slots:
     }
 
     void no_control_takes_every_operation_as_nothing() {
-        Session s(false);
+        ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
         kit.set_text(nullptr, "x");
         kit.set_focus(nullptr);
@@ -180,7 +180,7 @@ private slots:
     }
 
     void combobox_items_and_choice() {
-        Session s(false);
+        ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
         ControlHandle list = make(s, kComboboxClass, "", kList, 80, 60, 60, 350, 304);
         QCOMPARE(kit.read_choice(list), -1);
@@ -197,7 +197,7 @@ private slots:
     }
 
     void select_range_takes_byte_offsets() {
-        Session s(false);
+        ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
         ControlHandle edit = make(s, kEditClass, sjis("交換→"), kLine, 0, 0, 200, 22, 120);
         auto* line = qobject_cast<QLineEdit*>(s.control(120));
@@ -219,7 +219,7 @@ private slots:
     }
 
     void tab_follows_creation_order_through_tab_stops() {
-        Session s(false);
+        ProgramRun s(false);
         // Created in an order unlike their places on the window.
         make(s, kEditClass, "", kLine, 300, 300, 100, 22, 9001);
         make(s, kButtonClass, "b", kButton, 10, 10, 60, 22, 9002);
@@ -261,7 +261,7 @@ private slots:
     }
 
     void a_destroyed_control_gives_the_focus_back_to_the_window() {
-        Session s(false);
+        ProgramRun s(false);
         ControlHandle first = make(s, kEditClass, "", kLine, 10, 10, 100, 22, 1);
         make(s, kEditClass, "", kLine, 10, 40, 100, 22, 2);
         s.click(1);
@@ -277,7 +277,7 @@ private slots:
     }
 
     void edits_refuse_characters_code_page_932_cannot_hold() {
-        Session s(false);
+        ProgramRun s(false);
         ControlHandle line = make(s, kEditClass, "", kLine, 10, 10, 300, 22, 1);
         ControlHandle lines = make(s, kEditClass, "", kLines, 10, 40, 300, 100, 2);
         for (int id : {1, 2}) {
@@ -299,7 +299,7 @@ private slots:
     }
 
     void message_box_shows_the_notice_with_ok() {
-        Session s(false);
+        ProgramRun s(false);
         DialogAnswer answer = DialogAnswer::message();
         s.window().toolkit().show_message(sjis("3匹選出されていません").c_str(), "");
         QVERIFY(answer.answered());
@@ -307,7 +307,7 @@ private slots:
     }
 
     void save_dialog_returns_native_path_and_title() {
-        Session s(false);
+        ProgramRun s(false);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir::setCurrent(dir.path()));
@@ -351,7 +351,7 @@ private slots:
     }
 
     void load_dialog_takes_only_existing_files() {
-        Session s(false);
+        ProgramRun s(false);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(u("log.txt"));

@@ -31,7 +31,7 @@ Program& the_program() {
 
 }  // namespace
 
-Session::Session(bool create) : window_(std::make_unique<MainWindow>(the_program())) {
+ProgramRun::ProgramRun(bool create) : window_(std::make_unique<MainWindow>(the_program())) {
     program_init(the_program(), window_->toolkit());
     if (create) program_create(the_program());
     window_->show();
@@ -40,15 +40,15 @@ Session::Session(bool create) : window_(std::make_unique<MainWindow>(the_program
     if (!QTest::qWaitForWindowActive(window_.get())) qWarning("main window not active");
 }
 
-Session::~Session() {
+ProgramRun::~ProgramRun() {
     window_->close();
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-Program& Session::program() { return the_program(); }
+Program& ProgramRun::program() { return the_program(); }
 
-int Session::focused_id() const {
+int ProgramRun::focused_id() const {
     const QWidget* focus = QApplication::focusWidget();
     for (const QtControl& c : window_->controls()) {
         if (focus && (c.widget == focus || c.widget->isAncestorOf(focus))) return c.id;
@@ -56,7 +56,7 @@ int Session::focused_id() const {
     return -1;
 }
 
-int Session::focused_nth() const {
+int ProgramRun::focused_nth() const {
     const QWidget* focus = QApplication::focusWidget();
     int nth = 0;
     for (const QtControl& c : window_->controls()) {
@@ -67,7 +67,7 @@ int Session::focused_nth() const {
     return -1;
 }
 
-void Session::click(int id, int nth) {
+void ProgramRun::click(int id, int nth) {
     QWidget* w = control(id, nth);
     if (!w) {
         qWarning("no control %d (%d)", id, nth);
@@ -83,11 +83,11 @@ void Session::click(int id, int nth) {
                       w->geometry().center());
 }
 
-void Session::press(int key, Qt::KeyboardModifiers modifiers) {
+void ProgramRun::press(int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
 
-void Session::commit(const QString& text) {
+void ProgramRun::commit(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return;
     QInputMethodEvent composing(text, {});
@@ -97,7 +97,7 @@ void Session::commit(const QString& text) {
     QCoreApplication::sendEvent(focus, &done);
 }
 
-void Session::key_text(const QString& text) {
+void ProgramRun::key_text(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return;
     QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -106,7 +106,7 @@ void Session::key_text(const QString& text) {
     QCoreApplication::sendEvent(focus, &up);
 }
 
-void Session::type(int id, const QString& text) {
+void ProgramRun::type(int id, const QString& text) {
     click(id);
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Delete);
@@ -129,7 +129,7 @@ void Session::type(int id, const QString& text) {
     flush();
 }
 
-void Session::choose(int id, int index) {
+void ProgramRun::choose(int id, int index) {
     auto* list = qobject_cast<QComboBox*>(control(id));
     if (!list) {
         qWarning("no combobox %d", id);
@@ -148,7 +148,7 @@ void Session::choose(int id, int index) {
     if (list->currentIndex() != index) qWarning("combobox %d shows item %d, not %d", id, list->currentIndex(), index);
 }
 
-QString Session::text(int id, int nth) const {
+QString ProgramRun::text(int id, int nth) const {
     QWidget* w = control(id, nth);
     if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
     if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) return lines->toPlainText();

@@ -12,11 +12,11 @@
 #include <memory>
 
 // One run of the program's main window, as main() sets it up.
-class Session {
+class ProgramRun {
 public:
     // create: also builds the entry screen (program_create), as the program does at start.
-    explicit Session(bool create = true);
-    ~Session();
+    explicit ProgramRun(bool create = true);
+    ~ProgramRun();
 
     Program& program();
     MainWindow& window() { return *window_; }

@@ -82,7 +82,7 @@ std::string fixture(const char* name) {
     return read_bytes(QStringLiteral(BATTLENOTE_FIXTURES "/") + QLatin1String(name));
 }
 
-void enter_example_teams(Session& s, const Names& n) {
+void enter_example_teams(ProgramRun& s, const Names& n) {
     s.type(1000, n.at(u("P")));
     s.type(1001, n.at(u("Q")));
     for (int k = 0; k < 6; ++k) {
@@ -99,7 +99,7 @@ void enter_example_teams(Session& s, const Names& n) {
 
 // Turn 1 with the user first, its end state (A4 at 60 poisoned, B3 at 75 with Z), on to turn 2;
 // turn 2 in rain with the opponent first and a comment, left on screen.
-void play_example_turns(Session& s, const Names& n) {
+void play_example_turns(ProgramRun& s, const Names& n) {
     s.type(120, n.at(u("M1")));
     s.type(121, n.at(u("M2")));
     s.choose(302, 2);
@@ -115,7 +115,7 @@ void play_example_turns(Session& s, const Names& n) {
 }
 
 // Saves through the button and the real dialog, typing name into the file name field.
-bool save(Session& s, int id, const QString& name) {
+bool save(ProgramRun& s, int id, const QString& name) {
     DialogAnswer answer = DialogAnswer::file(name);
     s.click(id);
     return answer.answered();
@@ -123,7 +123,7 @@ bool save(Session& s, int id, const QString& name) {
 
 // True when the window shows text painted with its top-left corner at (x, y) and nothing
 // else right after it: the same text drawn alone gives the same pixels.
-bool shows_text(Session& s, int x, int y, const QString& text) {
+bool shows_text(ProgramRun& s, int x, int y, const QString& text) {
     const QImage shot = s.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QFontMetrics metrics(s.window().font());
     const QRect area(x, y, metrics.horizontalAdvance(text) + 2, metrics.height());
@@ -137,7 +137,7 @@ bool shows_text(Session& s, int x, int y, const QString& text) {
     return shot.copy(area) == expected;
 }
 
-void save_screenshot(Session& s, const char* name) {
+void save_screenshot(ProgramRun& s, const char* name) {
     const QString path = QStringLiteral(BATTLENOTE_OUTPUT "/") + QLatin1String(name);
     if (!s.window().grab().save(path)) qWarning("could not write %s", name);
 }
@@ -195,7 +195,7 @@ private slots:
     }
 
     void entry_screen_tabs_in_order_and_refuses_two_picks() {
-        Session s;
+        ProgramRun s;
         s.click(1000);
         const int order[] = {100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
                              1001, 112, 113, 114, 115, 116, 117, 200, 1000};
@@ -234,7 +234,7 @@ private slots:
         const std::string bytes = player_file();
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         file.close();
-        Session s;
+        ProgramRun s;
         // player.txt in the working folder has filled the user's side.
         QCOMPARE(s.text(1000), u("たろう"));
         QCOMPARE(s.text(104), u("うま"));
@@ -288,7 +288,7 @@ private slots:
     }
 
     void example_match_saves_as_text_wiki_and_html_logs() {
-        Session s;
+        ProgramRun s;
         const Names names = literal_names();
         enter_example_teams(s, names);
         s.click(200);
@@ -321,7 +321,7 @@ private slots:
         const Names names = japanese_names();
         const QString log = QDir::current().filePath(u("対戦記録.txt"));
         {
-            Session s;
+            ProgramRun s;
             enter_example_teams(s, names);
             QVERIFY(shows_text(s, 10, 250, u("選出コメント")));
             QVERIFY(shows_text(s, 134, 190, u("＠")));
@@ -342,7 +342,7 @@ private slots:
             QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
         }
         // A new run loads it: loaded turn 1 on screen, its start state in the panel.
-        Session s;
+        ProgramRun s;
         {
             DialogAnswer answer = DialogAnswer::file(log);
             s.click(207);
@@ -383,7 +383,7 @@ private slots:
 
     // Last: it runs the application's own loop to its end, as main() does.
     void closing_the_window_ends_with_zero_and_writes_nothing() {
-        Session s;
+        ProgramRun s;
         enter_example_teams(s, literal_names());
         s.click(200);
         s.type(120, u("M1"));
