@@ -105,6 +105,9 @@ private slots:
         QCOMPARE(s.window().frameGeometry().size(), QSize(800, 700));
         QCOMPARE(s.window().minimumSize(), s.window().maximumSize());
         QCOMPARE(QFontInfo(s.window().font()).family(), u("IPAGothic"));
+        // Qt's own dialogs and buttons speak Japanese.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u("キャンセル"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), u("ファイル名(&N):"));
         const QImage shot = s.window().grab().toImage();
         QCOMPARE(shot.pixelColor(400, 690), QColor(Qt::white));
     }
