@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTranslator>
@@ -49,6 +50,19 @@ public:
             input = held;
         }
         return Acceptable;
+    }
+};
+
+// Fusion, with drop-down lists that open below their box, as on the window system the layout
+// was drawn for, so that an item is where a user of that layout expects it.
+class DropDownStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
 
@@ -114,7 +128,7 @@ bool copy_native(const QByteArray& bytes, char* out, int capacity) {
 }  // namespace
 
 void set_up_application(QApplication& app) {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new DropDownStyle(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"),

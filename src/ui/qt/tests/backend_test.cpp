@@ -5,6 +5,7 @@
 #include "ui/qt/cp932.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -193,6 +194,13 @@ private slots:
         QCOMPARE(got_text(s, list, 64), sjis("雨"));
         kit.choose_item(list, 9);
         QCOMPARE(kit.read_choice(list), -1);
+        // The list opens below its box.
+        auto* box = qobject_cast<QComboBox*>(s.control(304));
+        s.click(304);
+        QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
+        QVERIFY(box->view()->window()->geometry().top() >= box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->window()->isVisible());
         // A user's choice reads back the same way.
         s.choose(304, 4);
         QCOMPARE(kit.read_choice(list), 4);
