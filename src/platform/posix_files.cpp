@@ -49,6 +49,22 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Puts the new file in place of an existing one by swapping the two names, then removes the old
+// file. A rename over an existing file would do the same in one step, but on ext4 it also starts
+// writing the new file to the disk and waits for that, which is what a caller that does not flush
+// wants to spare. False when the file system cannot swap names; nothing has changed then.
+bool swap_into_place(const char* temp, const char* path) {
+#ifdef RENAME_EXCHANGE
+    if (renameat2(AT_FDCWD, temp, AT_FDCWD, path, RENAME_EXCHANGE) != 0) return false;
+    unlink(temp);
+    return true;
+#else
+    (void)temp;
+    (void)path;
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool replace_file(const char* path, const std::string& bytes, bool flush) {
@@ -61,7 +77,8 @@ bool replace_file(const char* path, const std::string& bytes, bool flush) {
     umask(mask);
     mode_t mode = 0666 & ~mask;
     struct stat old {};
-    if (stat(path, &old) == 0) {
+    const bool exists = stat(path, &old) == 0;
+    if (exists) {
         if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || access(path, W_OK) != 0) {
             // A read-only file is not replaced behind its owner's back.
             close(fd);
@@ -73,6 +90,7 @@ bool replace_file(const char* path, const std::string& bytes, bool flush) {
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes.data(), bytes.size()) &&
               (!flush || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
+    if (ok && exists && !flush && swap_into_place(temp.c_str(), path)) return true;
     if (ok) ok = rename(temp.c_str(), path) == 0;
     if (!ok) unlink(temp.c_str());
     return ok;
