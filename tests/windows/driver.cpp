@@ -191,8 +191,12 @@ void tab_order_and_close(const Paths& paths) {
     if (CHECK(focus(app, control(app, 124)))) {
         PostMessageW(control(app, 124), WM_KEYDOWN, VK_RETURN, 0x001C0001);
         PostMessageW(control(app, 124), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
-        PostMessageW(control(app, 124), WM_CHAR, L'Y', 1);
-        CHECK(wait_until([&] { return text(app, 124) == L"\r\nY"; }, 5000));
+        // The line break arrives as the character the key down is translated into; type on only
+        // once it is there, as a user's next key would come after it.
+        if (CHECK(wait_until([&] { return text(app, 124) == L"\r\n"; }, 5000))) {
+            PostMessageW(control(app, 124), WM_CHAR, L'Y', 1);
+            CHECK(wait_until([&] { return text(app, 124) == L"\r\nY"; }, 5000));
+        }
     }
     type(app, 120, L"M1");
     if (closes_with_code_0(app)) CHECK(folder_listing(folder).empty());
