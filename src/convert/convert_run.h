@@ -1,0 +1,9 @@
+// The converter's work for one command line, callable in-process: the program's main and the
+// tools that drive the converter many times in one process share it.
+#pragma once
+
+#include <cstdio>
+
+// Reads each input of the command line and writes its output, reporting usage errors and refused
+// inputs on err and the help text on out. Returns the exit status of battlenote-convert.
+int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err);
