@@ -111,6 +111,10 @@ bool HeadlessToolkit::file_dialog(const FileDialogSpec& spec, char* path, int pa
 }
 
 bool HeadlessToolkit::read_file(const char* path, std::string& bytes) {
+    if (const auto file = memory_files.find(path); file != memory_files.end()) {
+        bytes = file->second;
+        return true;
+    }
     return read_whole_file(path, bytes);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<ShownDialog> dialogs;
     std::deque<std::string> dialog_answers;  // a path, or "" for a cancel
+    // Files given in memory, by path; reading finds them before the file system, so a test can
+    // hand the program a "player.txt" without writing one.
+    std::map<std::string, std::string> memory_files;
 };
 
 // A program on the headless backend, with the user's actions.

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/battlenote-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
+ScratchFolder::ScratchFolder(const std::string& base) {
+    std::string pattern = base + "/battlenote-test-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (!made) std::abort();
     path_ = made;
     previous_ = std::filesystem::current_path().string();

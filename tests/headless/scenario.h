@@ -5,10 +5,11 @@
 
 #include "headless/headless.h"
 
-// A fresh folder that is the working directory while the object lives; removed afterwards.
+// A fresh folder that is the working directory while the object lives; removed afterwards. It is
+// made in /tmp, or in base.
 class ScratchFolder {
 public:
-    ScratchFolder();
+    explicit ScratchFolder(const std::string& base = "/tmp");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,0 +1,250 @@
+// The checks of the match state and of text logs shared by the soak test and the fuzz targets.
+#include "headless/invariants.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "logs/log_output.h"
+#include "logs/log_texts.h"
+#include "logs/log_writers.h"
+#include "logs/text_log_reader.h"
+#include "model/names.h"
+
+namespace {
+
+template <std::size_t N>
+bool terminated(const char (&field)[N]) {
+    return std::memchr(field, '\0', N) != nullptr;
+}
+
+template <std::size_t N>
+std::string_view view(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+bool inside(int value, int count) { return value >= 0 && value < count; }
+
+std::string texts_fault(const MatchState& s) {
+    const auto creature_fault = [](const CreatureRecord& c) {
+        if (!terminated(c.name) || !terminated(c.item)) return true;
+        for (const auto& other : c.other_status)
+            if (!terminated(other)) return true;
+        return false;
+    };
+    for (int k = 0; k < kTeamSize; ++k) {
+        if (creature_fault(s.self_team[k])) return "a text of own creature " + std::to_string(k) + " is not terminated";
+        if (creature_fault(s.opponent_team[k]))
+            return "a text of opponent creature " + std::to_string(k) + " is not terminated";
+        for (const auto& move : s.preset_moves[k])
+            if (!terminated(move)) return "a preset move of creature " + std::to_string(k) + " is not terminated";
+    }
+    for (int i = 0; i < kTurns; ++i) {
+        const TurnRecord& t = s.turns[i];
+        if (!terminated(t.first_action) || !terminated(t.second_action) || !terminated(t.comment))
+            return "a text of turn " + std::to_string(i + 1) + " is not terminated";
+    }
+    if (!terminated(s.self_player_name) || !terminated(s.opponent_player_name) ||
+        !terminated(s.selection_comment))
+        return "a player name or the selection comment is not terminated";
+    return {};
+}
+
+// Whether the two bytes of pair occur anywhere in text, scanning byte by byte as the reader does.
+bool has_pair(std::string_view text, const char* pair) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == pair[0] && text[i + 1] == pair[1]) return true;
+    return false;
+}
+
+bool one_line(std::string_view text) { return text.find('\n') == std::string_view::npos; }
+
+// A comment as the text log holds it: without CR bytes, each line a line of the file.
+bool comment_carried(std::string_view comment, std::size_t field_size) {
+    std::string lines;
+    for (char b : comment)
+        if (b != '\r') lines += b;
+    std::size_t line_feeds = 0;
+    for (std::size_t start = 0;;) {
+        if (lines.compare(start, 2, reader_heading) == 0) return false;
+        const std::size_t lf = lines.find('\n', start);
+        if (lf == std::string::npos) break;
+        ++line_feeds;
+        start = lf + 1;
+    }
+    // Read back, each line feed becomes CR LF.
+    return lines.size() + line_feeds < field_size;
+}
+
+// The order in which the log lists a team, which becomes the order of the team read back.
+void own_log_order(const MatchState& s, std::vector<const CreatureRecord*>& order) {
+    order.clear();
+    for (int p = 0; p < kPicks; ++p) order.push_back(&team_entry(s.self_team, s.chosen[p]));
+    for (int k = 0; k < kTeamSize; ++k)
+        if (!is_picked(s, k)) order.push_back(&s.self_team[k]);
+}
+
+void opponent_log_order(const MatchState& s, std::vector<const CreatureRecord*>& order) {
+    order.clear();
+    order.push_back(&team_entry(s.opponent_team, s.opponent_lead));
+    for (int k = 0; k < kTeamSize; ++k)
+        if (k != s.opponent_lead) order.push_back(&s.opponent_team[k]);
+}
+
+// The reader takes the first creature of the team whose name is the one in the state line.
+bool found_by_name(const std::vector<const CreatureRecord*>& order, const CreatureRecord& active) {
+    for (const CreatureRecord* c : order)
+        if (view(c->name) == view(active.name)) return c == &active;
+    return false;
+}
+
+std::string hex(std::string_view bytes) {
+    std::string out;
+    char digits[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        out += digits;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string match_state_fault(const MatchState& s) {
+    if (std::string fault = texts_fault(s); !fault.empty()) return fault;
+    for (int p = 0; p < kPicks; ++p) {
+        const int c = s.chosen[p];
+        if (c == kNoPick) {
+            for (int q = p + 1; q < kPicks; ++q)
+                if (s.chosen[q] != kNoPick) return "the picks are not filled from the front";
+            break;
+        }
+        if (!inside(c, kTeamSize)) return "pick " + std::to_string(p) + " is " + std::to_string(c);
+        for (int q = 0; q < p; ++q)
+            if (s.chosen[q] == c) return "a creature is picked twice";
+    }
+    if (!inside(s.opponent_lead, kTeamSize)) return "the opponent's lead is " + std::to_string(s.opponent_lead);
+    if (s.current_turn != 0 && !(s.current_turn >= 1 && s.current_turn <= kTurns))
+        return "the turn being edited is " + std::to_string(s.current_turn);
+    if (s.current_turn >= 2 && s.turn_committed[s.current_turn - 2] != 1)
+        return "turn " + std::to_string(s.current_turn) + " is edited, but the turn before it is not stored";
+    if (!inside(s.opponent_first, 2)) return "the first-mover toggle is " + std::to_string(s.opponent_first);
+    bool gap = false;
+    for (int i = 0; i < kTurns; ++i) {
+        const std::uint8_t flag = s.turn_committed[i];
+        if (flag > 1) return "the stored flag of turn " + std::to_string(i + 1) + " is " + std::to_string(flag);
+        if (flag == 1 && gap) return "turn " + std::to_string(i + 1) + " is stored after a turn that is not";
+        if (flag == 0) gap = true;
+        const TurnRecord& t = s.turns[i];
+        const std::string turn = " of turn " + std::to_string(i + 1) + " is ";
+        if (!inside(t.self_active, kTeamSize)) return "the own creature" + turn + std::to_string(t.self_active);
+        if (!inside(t.opponent_active, kTeamSize))
+            return "the opponent's creature" + turn + std::to_string(t.opponent_active);
+        if (!inside(t.weather, kWeatherCount)) return "the weather" + turn + std::to_string(t.weather);
+        if (!inside(t.opponent_first, 2)) return "the first mover" + turn + std::to_string(t.opponent_first);
+        for (int k = 0; k < kTeamSize; ++k) {
+            if (!inside(s.self_team[k].status[i], kStatusCount) ||
+                !inside(s.opponent_team[k].status[i], kStatusCount))
+                return "a status" + turn + "outside the status names";
+        }
+    }
+    return {};
+}
+
+bool text_log_carries(const MatchState& s) {
+    if (has_pair(view(s.self_player_name), reader_name_end)) return false;
+    if (has_pair(view(s.opponent_player_name), reader_name_end)) return false;
+    if (!one_line(view(s.self_player_name)) || !one_line(view(s.opponent_player_name))) return false;
+    for (int k = 0; k < kTeamSize; ++k) {
+        const CreatureRecord& own = s.self_team[k];
+        if (has_pair(view(own.name), log_at) || !one_line(view(own.name)) || !one_line(view(own.item)))
+            return false;
+        if (!one_line(view(s.opponent_team[k].name))) return false;
+    }
+    if (!comment_carried(view(s.selection_comment), kSelectionText)) return false;
+
+    std::vector<const CreatureRecord*> own_order;
+    std::vector<const CreatureRecord*> opponent_order;
+    own_log_order(s, own_order);
+    opponent_log_order(s, opponent_order);
+    const int turns = turns_to_write(s);
+    for (int i = 0; i < turns; ++i) {
+        const TurnRecord& t = s.turns[i];
+        const CreatureRecord& own = team_entry(s.self_team, t.self_active);
+        const CreatureRecord& theirs = team_entry(s.opponent_team, t.opponent_active);
+        if (view(own.item).find(' ') != std::string_view::npos) return false;
+        if (view(theirs.name).find(' ') != std::string_view::npos) return false;
+        if (!found_by_name(own_order, own) || !found_by_name(opponent_order, theirs)) return false;
+        if (!one_line(view(own.other_status[i])) || !one_line(view(theirs.other_status[i]))) return false;
+        if (!one_line(view(t.first_action)) || !one_line(view(t.second_action))) return false;
+        if (t.comment[0] != '\0' && !comment_carried(view(t.comment), kActionText)) return false;
+    }
+    return true;
+}
+
+std::string line_end_fault(std::string_view bytes) {
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1))
+        if (lf == 0 || bytes[lf - 1] != '\r') return "a line feed without CR at byte " + std::to_string(lf);
+    return {};
+}
+
+std::string first_difference(std::string_view expected, std::string_view actual) {
+    std::size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+    const std::size_t from = i > 16 ? i - 16 : 0;
+    return "they differ at byte " + std::to_string(i) + " of " + std::to_string(expected.size()) +
+           " and " + std::to_string(actual.size()) + ":\n  expected " + hex(expected.substr(from, 48)) +
+           "\n  actual   " + hex(actual.substr(from, 48));
+}
+
+std::string text_log_fault(std::string_view bytes, const MatchState* written_from) {
+    // Two matches at a time; large, so they live outside the stack, and the reader clears them.
+    static const auto first = std::make_unique<MatchState>();
+    static const auto second = std::make_unique<MatchState>();
+    static std::string text;
+    static std::string again;
+    static std::string other;
+
+    if (read_text_log(bytes, *first) != LogReadResult::loaded) {
+        if (written_from != nullptr) return "a saved text log does not load";
+        // Refused only when no turn heading follows the selection block's eighteen lines.
+        std::size_t lines = 0;
+        std::size_t at = 0;
+        for (; lines < 18 && at < bytes.size(); ++lines) {
+            const std::size_t lf = bytes.find('\n', at);
+            at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        }
+        if (lines < 18) return {};
+        for (; at < bytes.size();) {
+            if (bytes.compare(at, 2, reader_heading) == 0) return "a log with a turn heading is refused";
+            const std::size_t lf = bytes.find('\n', at);
+            at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        }
+        return {};
+    }
+    // As the program shows a loaded log: the start of the match, on turn 1.
+    start_loaded_match(*first);
+    first->current_turn = 1;
+    if (std::string fault = match_state_fault(*first); !fault.empty()) return "read: " + fault;
+    if (first->turn_committed[0] != 1) return "a loaded log has no turn 1";
+
+    for (LogFormat format : {LogFormat::wiki, LogFormat::html}) {
+        write_log(format, *first, other);
+        if (std::string fault = line_end_fault(other); !fault.empty())
+            return (format == LogFormat::wiki ? "wiki log: " : "HTML log: ") + fault;
+    }
+    write_text_log(*first, text);
+    if (std::string fault = line_end_fault(text); !fault.empty()) return "text log: " + fault;
+
+    if (written_from != nullptr && text_log_carries(*written_from) && text != bytes)
+        return "a saved text log reads back to a match that writes other bytes: " + first_difference(bytes, text);
+
+    if (!text_log_carries(*first)) return {};
+    if (read_text_log(text, *second) != LogReadResult::loaded) return "a written text log does not load";
+    start_loaded_match(*second);
+    write_text_log(*second, again);
+    if (again != text)
+        return "the text log written from a log read back writes other bytes: " + first_difference(text, again);
+    return {};
+}

@@ -1,0 +1,35 @@
+// What must hold of the match at every moment and of every text log, checked by the soak test
+// after each step and by the fuzz targets on each input. Each check returns a description of the
+// first fault it finds, or an empty text when everything holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/match_state.h"
+
+// Picks distinct and filled from the front; the opponent's lead and every creature in play
+// inside its team; committed turns an unbroken run from turn 1; the turn being edited 0 or 1 to
+// 50; every status, weather and first-mover value inside its range; every text terminated
+// inside its buffer.
+std::string match_state_fault(const MatchState& state);
+
+// Whether a text log written from state reads back as the same log. The format cannot carry a
+// line break in a one-line text, a separator inside the piece it ends (a space in an opponent's
+// name or in an item, "＠" in a name of the user's team, "＞" in a player name), a comment line
+// that reads as a turn heading, a comment longer than its field once its line breaks are CR LF,
+// nor a creature in play whose name an earlier creature of its team in the log also has.
+bool text_log_carries(const MatchState& state);
+
+// Every line feed of bytes is the end of a CR LF.
+std::string line_end_fault(std::string_view bytes);
+
+// Reads a text log as the program loads one and checks: a refusal only for a file without turn
+// 1, a sound match (match_state_fault), CR LF line ends in all three logs written from it, and
+// that the text log written from it reads back to a match that writes the same bytes whenever
+// the format carries that match. With written_from, bytes were saved from that match: they must
+// load, and when the format carries that match, the match read back must write them again.
+std::string text_log_fault(std::string_view bytes, const MatchState* written_from = nullptr);
+
+// Where two byte strings first differ, with the bytes around it in hex.
+std::string first_difference(std::string_view expected, std::string_view actual);
