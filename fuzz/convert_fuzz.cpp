@@ -1,0 +1,90 @@
+// Fuzz target: battlenote-convert, run in-process as its command line runs it, on any bytes as its
+// one input file, to each of the three formats. An input the reader loads must convert to what
+// the writers make of the match it reads; any other must be refused and leave no output; the
+// input is never touched.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "convert/convert_run.h"
+#include "fuzz_support.h"
+#include "logs/log_writers.h"
+#include "logs/text_log_reader.h"
+#include "platform/posix_files.h"
+
+namespace {
+
+std::string folder;
+std::FILE* discard = nullptr;
+
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A memory file system where there is one: every input is written and read back.
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/battlenote-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    std::atexit(remove_folder);
+    std::filesystem::create_directory(folder + "/out");
+    discard = std::fopen("/dev/null", "w");
+    if (discard == nullptr) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto match = std::make_unique<MatchState>();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string input = folder + "/input.txt";
+    if (!replace_file(input.c_str(), bytes, false)) finding("convert", "cannot write the input");
+    const bool loads = read_text_log(bytes, *match) == LogReadResult::loaded;
+    if (loads) start_loaded_match(*match);
+
+    const struct {
+        LogFormat format;
+        const char* name;
+        bool into_folder;  // --out-dir instead of -o
+        const char* output;
+    } runs[] = {
+        {LogFormat::text, "text", false, "/text.txt"},
+        {LogFormat::wiki, "wiki", false, "/wiki.txt"},
+        {LogFormat::html, "html", true, "/out/input.html"},
+    };
+    std::string expected;
+    std::string written;
+    for (const auto& run : runs) {
+        std::string to = run.name;
+        std::string option = run.into_folder ? "--out-dir" : "-o";
+        std::string target = folder + (run.into_folder ? "/out" : run.output);
+        std::string program = "battlenote-convert";
+        std::string to_option = "--to";
+        char* argv[] = {program.data(), to_option.data(), to.data(), input.data(), option.data(),
+                        target.data(), nullptr};
+        const int status = run_convert(6, argv, discard, discard);
+        const std::string output = folder + run.output;
+        if (loads) {
+            if (status != 0) finding("convert", std::string("a log was refused for ") + run.name);
+            write_log(run.format, *match, expected);
+            if (!read_whole_file(output.c_str(), written) || written != expected)
+                finding("convert", std::string("the ") + run.name + " output is not the log the writer makes");
+            std::remove(output.c_str());
+        } else {
+            if (status != 1) finding("convert", "a file without turn 1 was not refused");
+            if (exists(output)) finding("convert", "a refused input left an output");
+        }
+    }
+    if (!read_whole_file(input.c_str(), written) || written != bytes) finding("convert", "the input changed");
+    return 0;
+}
