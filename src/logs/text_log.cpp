@@ -1,4 +1,6 @@
 // The text log writer: the one log format the program also reads back.
+#include <cstring>
+
 #include "logs/line_breaks.h"
 #include "logs/log_output.h"
 #include "logs/log_texts.h"
@@ -74,7 +76,9 @@ void put_turn_block(std::string& out, const MatchState& state, int i) {
     put_action_line(out, self_first, turn.first_action);
     put_action_line(out, !self_first, turn.second_action);
 
-    if (turn.comment[0] != '\0') {
+    // A comment of nothing but CR bytes has no line to write: an empty line would read back as a
+    // comment that is empty.
+    if (std::strspn(turn.comment, "\r") < strnlen(turn.comment, kActionText)) {
         put_comment_lines(out, turn.comment);
         put_char(out, '\n');
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +69,13 @@ bool swap_into_place(const char* temp, const char* path) {
 }  // namespace
 
 bool replace_file(const char* path, const std::string& bytes, bool flush) {
+    // The new file is written beside the old one under its name and a random ending; a name so
+    // long that the ending would not fit is shortened, since the file system refuses longer names.
     std::string temp = path;
+    const std::size_t slash = temp.rfind('/');
+    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    constexpr std::size_t ending = sizeof ".XXXXXX" - 1;
+    if (temp.size() - name_start + ending > NAME_MAX) temp.resize(name_start + NAME_MAX - ending);
     temp += ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
