@@ -96,7 +96,9 @@ bool HeadlessToolkit::file_dialog(const FileDialogSpec& spec, char* path, int pa
         dialog_answers.pop_front();
     }
     // A loading dialog does not let a missing file be chosen: the user can only cancel.
-    if (!answer.empty() && spec.must_exist && access(answer.c_str(), F_OK) != 0) answer.clear();
+    if (!answer.empty() && spec.must_exist && memory_files.count(answer) == 0 &&
+        access(answer.c_str(), F_OK) != 0)
+        answer.clear();
     if (answer.empty() || static_cast<int>(answer.size()) >= path_capacity) {
         dialogs.push_back(shown);
         return false;

@@ -99,6 +99,10 @@ bool found_by_name(const std::vector<const CreatureRecord*>& order, const Creatu
     return false;
 }
 
+std::string of_turn(const char* what, int i, int value) {
+    return std::string(what) + " of turn " + std::to_string(i + 1) + " is " + std::to_string(value);
+}
+
 std::string hex(std::string_view bytes) {
     std::string out;
     char digits[4];
@@ -137,16 +141,15 @@ std::string match_state_fault(const MatchState& s) {
         if (flag == 1 && gap) return "turn " + std::to_string(i + 1) + " is stored after a turn that is not";
         if (flag == 0) gap = true;
         const TurnRecord& t = s.turns[i];
-        const std::string turn = " of turn " + std::to_string(i + 1) + " is ";
-        if (!inside(t.self_active, kTeamSize)) return "the own creature" + turn + std::to_string(t.self_active);
-        if (!inside(t.opponent_active, kTeamSize))
-            return "the opponent's creature" + turn + std::to_string(t.opponent_active);
-        if (!inside(t.weather, kWeatherCount)) return "the weather" + turn + std::to_string(t.weather);
-        if (!inside(t.opponent_first, 2)) return "the first mover" + turn + std::to_string(t.opponent_first);
+        if (!inside(t.self_active, kTeamSize)) return of_turn("the own creature", i, t.self_active);
+        if (!inside(t.opponent_active, kTeamSize)) return of_turn("the opponent's creature", i, t.opponent_active);
+        if (!inside(t.weather, kWeatherCount)) return of_turn("the weather", i, t.weather);
+        if (!inside(t.opponent_first, 2)) return of_turn("the first mover", i, t.opponent_first);
         for (int k = 0; k < kTeamSize; ++k) {
-            if (!inside(s.self_team[k].status[i], kStatusCount) ||
-                !inside(s.opponent_team[k].status[i], kStatusCount))
-                return "a status" + turn + "outside the status names";
+            if (!inside(s.self_team[k].status[i], kStatusCount))
+                return of_turn("the status of an own creature", i, s.self_team[k].status[i]);
+            if (!inside(s.opponent_team[k].status[i], kStatusCount))
+                return of_turn("the status of an opponent's creature", i, s.opponent_team[k].status[i]);
         }
     }
     return {};

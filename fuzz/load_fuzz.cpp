@@ -1,0 +1,76 @@
+// Fuzz target: any bytes as the file the user loads with "ファイルから読み込み", on the headless
+// backend. The program must refuse the file with a notice or show turn 1, then move through every
+// loaded turn and on to turn 50, back to turn 1, and save a text log that reads back to a match
+// that writes the same bytes, staying sound at every step.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fuzz_support.h"
+#include "headless/headless.h"
+#include "headless/invariants.h"
+#include "platform/posix_files.h"
+
+namespace {
+
+std::string folder;
+
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void check(const MatchState& state, const char* after) {
+    if (std::string fault = match_state_fault(state); !fault.empty())
+        finding("load", std::string("after ") + after + ": " + fault);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/battlenote-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    std::atexit(remove_folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = "chosen.txt";
+    HeadlessApp app;
+    app.toolkit().memory_files[path] = std::string(reinterpret_cast<const char*>(data), size);
+    app.create();
+    app.answer_dialog(path);
+    app.click(207);
+    const MatchState& s = app.state();
+    if (s.current_turn == 0) {
+        if (app.toolkit().messages.size() != 1) finding("load", "a refused file gave no notice");
+        return 0;
+    }
+    if (s.current_turn != 1) finding("load", "a loaded log does not show turn 1");
+    check(s, "the load");
+    app.paint();
+    while (s.current_turn < kTurns) {
+        app.click(203);
+        check(s, "a move forward");
+    }
+    app.paint();
+    while (s.current_turn > 1) {
+        app.click(205);
+        check(s, "a move back");
+    }
+    const std::string saved = folder + "/saved.txt";
+    app.answer_dialog(saved);
+    app.click(204);
+    if (!app.toolkit().messages.empty()) finding("load", "the save gave a notice");
+    check(s, "the save");
+    std::string bytes;
+    if (!read_whole_file(saved.c_str(), bytes)) finding("load", "the save wrote no file");
+    if (std::string fault = text_log_fault(bytes, &s); !fault.empty()) finding("load", "the saved log: " + fault);
+    return 0;
+}
