@@ -1,6 +1,8 @@
 // The HTML log writer: both teams as lists and every turn as rows of one table. Every text of
 // the match is escaped, so that a name or comment holding "<" or "&" shows as typed instead of
 // being read as markup.
+#include <array>
+
 #include "logs/log_output.h"
 #include "logs/log_texts.h"
 #include "logs/log_writers.h"
@@ -8,35 +10,47 @@
 
 namespace {
 
-// None of these bytes is ever the second byte of a two-byte character, so a byte-wise scan is
-// safe on Shift_JIS text.
-bool needs_escape(unsigned char b) {
-    return b == '&' || b == '<' || b == '>' || b == '"';
+// The bytes that are not copied as they are: the four that become character references, and LF,
+// stored as CR LF like every line feed of a log. None of them is ever the second byte of a
+// two-byte character, so a byte-wise scan is safe on Shift_JIS text.
+constexpr std::array<bool, 256> special_bytes = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char b : {'&', '<', '>', '"', '\n'}) special[b] = true;
+    return special;
+}();
+
+// The first special byte of [p, end), or end.
+const char* find_special(const char* p, const char* end) {
+    while (p != end && !special_bytes[static_cast<unsigned char>(*p)]) ++p;
+    return p;
 }
 
+// One pass over the text: the runs between special bytes are appended whole.
 void put_escaped(std::string& out, const char* text, std::size_t length) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (!needs_escape(b)) continue;
-        put(out, text + start, i - start);
-        switch (b) {
+    const char* const end = text + length;
+    for (const char* p = text;;) {
+        const char* special = find_special(p, end);
+        out.append(p, static_cast<std::size_t>(special - p));
+        if (special == end) return;
+        switch (*special) {
         case '&':
-            put_literal(out, html_amp);
+            out.append(html_amp, sizeof html_amp - 1);
             break;
         case '<':
-            put_literal(out, html_lt);
+            out.append(html_lt, sizeof html_lt - 1);
             break;
         case '>':
-            put_literal(out, html_gt);
+            out.append(html_gt, sizeof html_gt - 1);
+            break;
+        case '"':
+            out.append(html_quot, sizeof html_quot - 1);
             break;
         default:
-            put_literal(out, html_quot);
+            out.append("\r\n", 2);
             break;
         }
-        start = i + 1;
+        p = special + 1;
     }
-    put(out, text + start, length - start);
 }
 
 template <std::size_t N>
@@ -131,7 +145,8 @@ void put_turn_rows(std::string& out, const MatchState& state, int i) {
 
 void write_html_log(const MatchState& state, std::string& out) {
     out.clear();
-    out.reserve(8192);
+    const int turns = turns_to_write(state);
+    out.reserve(log_room(turns));
     put_literal(out, html_head);
 
     put_literal(out, html_self_player_open);
@@ -157,6 +172,5 @@ void write_html_log(const MatchState& state, std::string& out) {
     put_comment(out, state.selection_comment);
     put_literal(out, html_selection_comment_close);
 
-    const int turns = turns_to_write(state);
     for (int i = 0; i < turns; ++i) put_turn_rows(out, state, i);
 }

@@ -93,6 +93,13 @@ inline bool is_picked(const MatchState& state, int k) {
     return state.chosen[0] == k || state.chosen[1] == k || state.chosen[2] == k;
 }
 
+// Room for a log of the given number of turns whose texts all fill their fields (character
+// references aside): a log is written into one allocation instead of a string that doubles its
+// way there, copying itself and touching fresh memory at each step.
+inline std::size_t log_room(int turns) {
+    return 32768 + static_cast<std::size_t>(turns > 0 ? turns : 0) * 6144;
+}
+
 // The number of turns a log writes: the committed turns from turn 1 up to the first one that
 // is not committed.
 inline int turns_to_write(const MatchState& state) {

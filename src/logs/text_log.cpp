@@ -88,7 +88,8 @@ void put_turn_block(std::string& out, const MatchState& state, int i) {
 
 void write_text_log(const MatchState& state, std::string& out) {
     out.clear();
-    out.reserve(8192);
+    const int turns = turns_to_write(state);
+    out.reserve(log_room(turns));
     put_literal(out, text_log_first_line);
 
     put_literal(out, text_log_player_open);
@@ -114,7 +115,6 @@ void write_text_log(const MatchState& state, std::string& out) {
     put_comment_lines(out, state.selection_comment);
     put_char(out, '\n');
 
-    const int turns = turns_to_write(state);
     for (int i = 0; i < turns; ++i) put_turn_block(out, state, i);
 }
 

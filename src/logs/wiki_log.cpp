@@ -94,7 +94,8 @@ void put_turn_rows(std::string& out, const MatchState& state, int i) {
 
 void write_wiki_log(const MatchState& state, std::string& out) {
     out.clear();
-    out.reserve(8192);
+    const int turns = turns_to_write(state);
+    out.reserve(log_room(turns));
 
     put_literal(out, wiki_self_player_open);
     put_field(out, state.self_player_name);
@@ -122,6 +123,5 @@ void write_wiki_log(const MatchState& state, std::string& out) {
                               [&](const char* text, std::size_t length) { put(out, text, length); });
     put_char(out, '\n');
 
-    const int turns = turns_to_write(state);
     for (int i = 0; i < turns; ++i) put_turn_rows(out, state, i);
 }
