@@ -297,6 +297,38 @@ TEST(HtmlLogWriter, EscapesEveryTextOfTheMatch) {
     }
 }
 
+// Texts are scanned for the bytes to escape eight at a time: each of them, and LF, at every
+// place of a longer text, among bytes that differ from one of them in a single bit.
+TEST(HtmlLogWriter, EscapesEverySpecialByteWhereverItStands) {
+    const std::string near_misses = "#'.!$%=?:;,*-@6\x0b\x0e\x02\x82\x9f";
+    auto reference = [](const std::string& text) {
+        std::string out;
+        for (char b : text) {
+            switch (b) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\n': out += "\r\n"; break;
+            default: out += b;
+            }
+        }
+        return out;
+    };
+    auto state = example_match();
+    for (char special : {'&', '<', '>', '"', '\n'}) {
+        for (std::size_t at = 0; at < 21; ++at) {
+            std::string text;
+            for (std::size_t i = 0; i < 21; ++i) text += near_misses[(i + at) % near_misses.size()];
+            text[at] = special;
+            set_text(state->self_player_name, text.c_str());
+            const std::string line = "<font color=blue>\x81\x83" + reference(text) + "\x81\x84</font>";
+            EXPECT_NE(written(LogFormat::html, *state).find(line), std::string::npos)
+                << "byte " << int(special) << " at " << at;
+        }
+    }
+}
+
 TEST(HtmlLogWriter, EmptySelectionCommentAndTurnComment) {
     auto state = example_match();
     set_text(state->selection_comment, "");

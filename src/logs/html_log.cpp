@@ -2,6 +2,8 @@
 // the match is escaped, so that a name or comment holding "<" or "&" shows as typed instead of
 // being read as markup.
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "logs/log_output.h"
 #include "logs/log_texts.h"
@@ -19,8 +21,25 @@ constexpr std::array<bool, 256> special_bytes = [] {
     return special;
 }();
 
-// The first special byte of [p, end), or end.
+// Whether any of the eight bytes of word is special. A byte equal to b turns to zero when XORed
+// with b, and (x - 0x01..) & ~x & 0x80.. is not zero exactly when x holds a zero byte. '"' (22)
+// and '&' (26) differ only in bit 2, '<' (3C) and '>' (3E) only in bit 1, so three tests cover
+// the five bytes.
+bool has_special(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+    return (zero_byte((word | ones * 0x04) ^ (ones * 0x26)) |
+            zero_byte((word | ones * 0x02) ^ (ones * 0x3E)) | zero_byte(word ^ (ones * 0x0A))) != 0;
+}
+
+// The first special byte of [p, end), or end. Most texts hold none, so they are skipped eight
+// bytes at a time.
 const char* find_special(const char* p, const char* end) {
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, 8);
+        if (has_special(word)) break;
+    }
     while (p != end && !special_bytes[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
