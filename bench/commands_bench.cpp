@@ -5,8 +5,6 @@
 // are the program's own work plus, for the saves and the load, the file system's.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
