@@ -7,12 +7,22 @@
 
 namespace {
 
+// The two converters are opened once and kept: every text that crosses the seam passes here.
+iconv_t decoder() {
+    static const iconv_t cd = iconv_open("UTF-8", "CP932");
+    return cd;
+}
+
+iconv_t encoder() {
+    static const iconv_t cd = iconv_open("CP932", "UTF-8");
+    return cd;
+}
+
 // Converts with iconv; on a sequence the target cannot hold, skip(in, left) says how many
 // input bytes to drop and replacement what to write in its place.
-std::string convert(const char* to, const char* from, const char* in, size_t left,
-                    size_t (*skip)(const char*, size_t), const char* replacement) {
+std::string convert(iconv_t cd, const char* in, size_t left, size_t (*skip)(const char*, size_t),
+                    const char* replacement) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     char* src = const_cast<char*>(in);
     char buffer[4096];
@@ -30,7 +40,7 @@ std::string convert(const char* to, const char* from, const char* in, size_t lef
         out += replacement;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the next text starts in the initial state
     return out;
 }
 
@@ -52,8 +62,8 @@ int cp932_width(QChar c) {
 
 QString from_cp932(const char* bytes, int length) {
     if (length <= 0) return QString();
-    const std::string utf8 = convert("UTF-8", "CP932", bytes, static_cast<size_t>(length),
-                                     one_byte, "\xEF\xBF\xBD");
+    const std::string utf8 = convert(decoder(), bytes, static_cast<size_t>(length), one_byte,
+                                     "\xEF\xBF\xBD");
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -65,8 +75,8 @@ QString from_cp932(const char* text) {
 
 std::string to_cp932(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return convert("CP932", "UTF-8", utf8.constData(), static_cast<size_t>(utf8.size()),
-                   utf8_sequence, "");
+    return convert(encoder(), utf8.constData(), static_cast<size_t>(utf8.size()), utf8_sequence,
+                   "");
 }
 
 QString cp932_only(const QString& text) {
