@@ -89,7 +89,6 @@ public:
             japanese_.push_back(sjis(word));
         folder_.write("read-only.txt", read_fixture_example());
         chmod(folder_.file("read-only.txt").c_str(), 0444);
-        read_only_bytes_ = folder_.read("read-only.txt");
         folder_.write("not-a-log.txt", "not a log\r\n");
         fs::create_directory(folder_.file("folder"));
         expected_ = std::make_unique<MatchState>();
@@ -129,7 +128,7 @@ private:
     bool clean_ = true;  // this session types only what the text log carries
     std::vector<std::string> japanese_;
     std::vector<std::string> saved_;  // text logs saved so far
-    std::string read_only_bytes_;
+    const std::string heading_ = sjis("【");  // begins the line of a turn heading
     std::unique_ptr<MatchState> expected_;
     std::unique_ptr<MatchState> before_;
     std::deque<std::string> recent_;
@@ -243,7 +242,7 @@ private:
             } else if (kind == 17 && !clean_) {
                 t += chance(50) ? "\r" : "\n";
             } else if (kind == 18 && lines) {
-                t += "\r\n" + japanese_[10];  // a line that begins with 【
+                t += "\r\n" + heading_;
             } else {
                 t += static_cast<char>('0' + below(10));
             }
