@@ -113,6 +113,58 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
+// Calls text(field, size) for every text field of the match.
+template <typename Text>
+void for_each_text(MatchState& s, Text text) {
+    for (CreatureRecord* team : {s.self_team, s.opponent_team}) {
+        for (int k = 0; k < kTeamSize; ++k) {
+            text(team[k].name, sizeof team[k].name);
+            text(team[k].item, sizeof team[k].item);
+            for (auto& other : team[k].other_status) text(other, sizeof other);
+        }
+    }
+    for (TurnRecord& t : s.turns) {
+        text(t.first_action, sizeof t.first_action);
+        text(t.second_action, sizeof t.second_action);
+        text(t.comment, sizeof t.comment);
+    }
+    text(s.self_player_name, sizeof s.self_player_name);
+    text(s.opponent_player_name, sizeof s.opponent_player_name);
+    text(s.selection_comment, sizeof s.selection_comment);
+}
+
+std::size_t count(std::string_view text, char b) {
+    std::size_t n = 0;
+    for (char c : text) n += c == b;
+    return n;
+}
+
+// Every text reaches the HTML log escaped. The markup around the texts does not depend on which
+// bytes they hold, so the log must hold as many "<", ">" and '"' as the log of the same match
+// with those bytes and "&" replaced in every text; and every "&" must begin a character reference.
+std::string html_escape_fault(const MatchState& s) {
+    static const auto plain = std::make_unique<MatchState>();
+    static std::string html;
+    static std::string plain_html;
+    std::memcpy(plain.get(), &s, sizeof s);
+    for_each_text(*plain, [](char* field, std::size_t size) {
+        for (char* p = field; p < field + size && *p != '\0'; ++p)
+            if (*p == '<' || *p == '>' || *p == '"' || *p == '&') *p = 'x';
+    });
+    write_html_log(s, html);
+    write_html_log(*plain, plain_html);
+    for (char b : {'<', '>', '"'})
+        if (count(html, b) != count(plain_html, b))
+            return std::string("HTML log: a text holds an unescaped ") + b;
+    for (std::size_t amp = html.find('&'); amp != std::string::npos; amp = html.find('&', amp + 1)) {
+        bool reference = false;
+        for (std::string_view entity : {"&amp;", "&lt;", "&gt;", "&quot;"})
+            reference = reference || html.compare(amp, entity.size(), entity) == 0;
+        if (!reference) return "HTML log: a text holds an unescaped &";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string match_state_fault(const MatchState& s) {
@@ -237,6 +289,7 @@ std::string text_log_fault(std::string_view bytes, const MatchState* written_fro
         if (std::string fault = line_end_fault(other); !fault.empty())
             return (format == LogFormat::wiki ? "wiki log: " : "HTML log: ") + fault;
     }
+    if (std::string fault = html_escape_fault(*first); !fault.empty()) return fault;
     write_text_log(*first, text);
     if (std::string fault = line_end_fault(text); !fault.empty()) return "text log: " + fault;
 

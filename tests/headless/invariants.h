@@ -25,7 +25,8 @@ bool text_log_carries(const MatchState& state);
 std::string line_end_fault(std::string_view bytes);
 
 // Reads a text log as the program loads one and checks: a refusal only for a file without turn
-// 1, a sound match (match_state_fault), CR LF line ends in all three logs written from it, and
+// 1, a sound match (match_state_fault), CR LF line ends in all three logs written from it, every
+// text escaped in the HTML log, and
 // that the text log written from it reads back to a match that writes the same bytes whenever
 // the format carries that match. With written_from, bytes were saved from that match: they must
 // load, and when the format carries that match, the match read back must write them again.
