@@ -55,18 +55,18 @@ std::size_t format_bounded(char* dest, std::size_t capacity, const char* format,
             out.put(run, static_cast<std::size_t>(p - run + 1));
             continue;
         }
-        const char spec = p[1];
-        if (spec == 's' || spec == 'd') {
+        const char conversion = p[1];
+        if (conversion == 's' || conversion == 'd') {
             ++p;
             if (arg == args.end()) continue;
-            if (spec == 's' && arg->is_text && arg->text != nullptr) {
+            if (conversion == 's' && arg->is_text && arg->text != nullptr) {
                 out.put(arg->text, std::strlen(arg->text));
-            } else if (spec == 'd' && !arg->is_text) {
+            } else if (conversion == 'd' && !arg->is_text) {
                 char number[21];
                 out.put(number, decimal_text(arg->number, number));
             }
             ++arg;
-        } else if (spec == '%') {
+        } else if (conversion == '%') {
             ++p;
             out.put("%", 1);
         } else {

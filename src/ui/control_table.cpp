@@ -4,8 +4,8 @@
 void create_rows(Program& program, const ControlRow* rows, int first, int last) {
     for (int i = first; i < last; ++i) {
         const ControlRow& r = rows[i];
-        const ControlSpec spec{r.class_name, r.caption, r.style, r.x, r.y, r.width, r.height, r.id};
-        *r.slot = program.toolkit->create_control(spec);
+        const ControlSpec request{r.class_name, r.caption, r.style, r.x, r.y, r.width, r.height, r.id};
+        *r.slot = program.toolkit->create_control(request);
     }
 }
 

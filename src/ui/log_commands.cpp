@@ -12,13 +12,13 @@
 
 namespace {
 
-bool choose_file(Program& program, const FileDialogSpec& spec) {
-    return program.toolkit->file_dialog(spec, program.dialog_path, sizeof program.dialog_path,
+bool choose_file(Program& program, const FileDialogSpec& request) {
+    return program.toolkit->file_dialog(request, program.dialog_path, sizeof program.dialog_path,
                                         program.dialog_title, sizeof program.dialog_title);
 }
 
-int export_log(Program& program, LogFormat format, const FileDialogSpec& spec) {
-    if (!choose_file(program, spec)) return -1;
+int export_log(Program& program, LogFormat format, const FileDialogSpec& request) {
+    if (!choose_file(program, request)) return -1;
     // The turn on screen is stored first, so that the log holds it.
     store_turn_before_save(program);
     std::string bytes;

@@ -67,7 +67,7 @@ protected:
 class Toolkit {
 public:
     // Creates a child control of the main window; returns nullptr when it fails.
-    virtual ControlHandle create_control(const ControlSpec& spec) = 0;
+    virtual ControlHandle create_control(const ControlSpec& request) = 0;
     virtual void destroy_control(ControlHandle control) = 0;
     virtual void set_text(ControlHandle control, const char* text) = 0;
     // At most capacity - 1 bytes and a terminating zero, never half a character.
@@ -85,7 +85,7 @@ public:
     virtual void show_message(const char* text, const char* caption) = 0;
     // Shows the file dialog. path holds the initial file name on entry and the chosen path on
     // return; title receives the chosen file's name. Returns false when cancelled or failed.
-    virtual bool file_dialog(const FileDialogSpec& spec, char* path, int path_capacity,
+    virtual bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                              char* title, int title_capacity) = 0;
     // Reads a whole file; false when it cannot be opened or read.
     virtual bool read_file(const char* path, std::string& bytes) = 0;

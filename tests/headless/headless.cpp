@@ -18,16 +18,16 @@ HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
     return c->live ? c : nullptr;
 }
 
-ControlHandle HeadlessToolkit::create_control(const ControlSpec& spec) {
+ControlHandle HeadlessToolkit::create_control(const ControlSpec& request) {
     HeadlessControl c;
-    c.class_name = spec.class_name;
-    c.text = spec.caption;
-    c.style = spec.style;
-    c.x = spec.x;
-    c.y = spec.y;
-    c.width = spec.width;
-    c.height = spec.height;
-    c.id = spec.id;
+    c.class_name = request.class_name;
+    c.text = request.caption;
+    c.style = request.style;
+    c.x = request.x;
+    c.y = request.y;
+    c.width = request.width;
+    c.height = request.height;
+    c.id = request.id;
     c.order = static_cast<int>(controls.size());
     controls.push_back(c);
     return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(controls.size()));
@@ -86,17 +86,17 @@ void HeadlessToolkit::show_message(const char* text, const char* caption) {
     messages.push_back({text, caption});
 }
 
-bool HeadlessToolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_capacity,
+bool HeadlessToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                                   char* title, int title_capacity) {
-    ShownDialog shown{spec.title, spec.filter_description, spec.filter_patterns,
-                      spec.default_extension, spec.must_exist, path, false};
+    ShownDialog shown{request.title, request.filter_description, request.filter_patterns,
+                      request.default_extension, request.must_exist, path, false};
     std::string answer;
     if (!dialog_answers.empty()) {
         answer = dialog_answers.front();
         dialog_answers.pop_front();
     }
     // A loading dialog does not let a missing file be chosen: the user can only cancel.
-    if (!answer.empty() && spec.must_exist && memory_files.count(answer) == 0 &&
+    if (!answer.empty() && request.must_exist && memory_files.count(answer) == 0 &&
         access(answer.c_str(), F_OK) != 0)
         answer.clear();
     if (answer.empty() || static_cast<int>(answer.size()) >= path_capacity) {

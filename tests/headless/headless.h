@@ -47,7 +47,7 @@ struct ShownDialog {
 
 class HeadlessToolkit final : public Toolkit {
 public:
-    ControlHandle create_control(const ControlSpec& spec) override;
+    ControlHandle create_control(const ControlSpec& request) override;
     void destroy_control(ControlHandle control) override;
     void set_text(ControlHandle control, const char* text) override;
     void get_text(ControlHandle control, char* out, int capacity) override;
@@ -58,7 +58,7 @@ public:
     int read_choice(ControlHandle combobox) override;
     void repaint() override;
     void show_message(const char* text, const char* caption) override;
-    bool file_dialog(const FileDialogSpec& spec, char* path, int path_capacity, char* title,
+    bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity, char* title,
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;

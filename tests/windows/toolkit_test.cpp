@@ -188,8 +188,8 @@ void put_on_clipboard(HWND owner, const wchar_t* text) {
 }
 
 void test_edit_refuses_what_cp932_lacks(Win32Toolkit& toolkit) {
-    const ControlSpec spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 55, 40, 120, 22, 1000};
-    HWND edit = static_cast<HWND>(toolkit.create_control(spec));
+    const ControlSpec request{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 55, 40, 120, 22, 1000};
+    HWND edit = static_cast<HWND>(toolkit.create_control(request));
     SetFocus(edit);
     const wchar_t typed[] = {L'A', L'\u00e9', L'\u3042', 0xD83D, 0xDE00, L'\u00a5', L'\uff71'};
     for (wchar_t unit : typed) SendMessageW(edit, WM_CHAR, unit, 1);

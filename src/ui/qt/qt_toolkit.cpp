@@ -147,12 +147,12 @@ void set_up_application(QApplication& app) {
     QApplication::setFont(font);
 }
 
-ControlHandle QtToolkit::create_control(const ControlSpec& spec) {
-    const QString caption = from_cp932(spec.caption ? spec.caption : "");
+ControlHandle QtToolkit::create_control(const ControlSpec& request) {
+    const QString caption = from_cp932(request.caption ? request.caption : "");
     QWidget* w = nullptr;
-    int height = spec.height;
-    if (std::strcmp(spec.class_name, kEditClass) == 0) {
-        if (spec.style & ES_MULTILINE) {
+    int height = request.height;
+    if (std::strcmp(request.class_name, kEditClass) == 0) {
+        if (request.style & ES_MULTILINE) {
             auto* edit = new CommentEdit(&window_);
             edit->setTabChangesFocus(true);
             edit->setPlainText(lines_from_crlf(caption));
@@ -163,14 +163,14 @@ ControlHandle QtToolkit::create_control(const ControlSpec& spec) {
             edit->setText(caption);
             w = edit;
         }
-    } else if (std::strcmp(spec.class_name, kButtonClass) == 0) {
+    } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
         auto* button = new QPushButton(caption, &window_);
         button->setAutoDefault(false);
-        const int id = spec.id;
+        const int id = request.id;
         MainWindow* window = &window_;
         QObject::connect(button, &QPushButton::clicked, window, [window, id] { window->report_click(id); });
         w = button;
-    } else if (std::strcmp(spec.class_name, kComboboxClass) == 0) {
+    } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
         auto* list = new QComboBox(&window_);
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
@@ -178,11 +178,11 @@ ControlHandle QtToolkit::create_control(const ControlSpec& spec) {
     } else {
         return nullptr;
     }
-    const bool tab_stop = (spec.style & WS_TABSTOP) != 0;
+    const bool tab_stop = (request.style & WS_TABSTOP) != 0;
     w->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-    w->setGeometry(spec.x, spec.y, spec.width, height);
-    if (spec.style & WS_VISIBLE) w->show();
-    controls_.push_back(QtControl{w, spec.id, tab_stop});
+    w->setGeometry(request.x, request.y, request.width, height);
+    if (request.style & WS_VISIBLE) w->show();
+    controls_.push_back(QtControl{w, request.id, tab_stop});
     return w;
 }
 
@@ -277,16 +277,16 @@ void QtToolkit::show_message(const char* text, const char* caption) {
     box.exec();
 }
 
-bool QtToolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_capacity,
+bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                             char* title, int title_capacity) {
-    QFileDialog dialog(&window_, from_cp932(spec.title));
+    QFileDialog dialog(&window_, from_cp932(request.title));
     // The description already names its pattern; the patterns only choose the files listed.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QString patterns = QString::fromLatin1(spec.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
-    dialog.setNameFilter(from_cp932(spec.filter_description) + QLatin1String(" (") + patterns +
+    const QString patterns = QString::fromLatin1(request.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
+    dialog.setNameFilter(from_cp932(request.filter_description) + QLatin1String(" (") + patterns +
                          QLatin1Char(')'));
-    dialog.setDefaultSuffix(QString::fromLatin1(spec.default_extension));
-    if (spec.must_exist) {
+    dialog.setDefaultSuffix(QString::fromLatin1(request.default_extension));
+    if (request.must_exist) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {

@@ -42,16 +42,16 @@ void store_path(const wchar_t* wide, char* out, int capacity) {
 
 }  // namespace
 
-ControlHandle Win32Toolkit::create_control(const ControlSpec& spec) {
-    const std::wstring class_name = wide_from_cp932(spec.class_name);
-    const std::wstring caption = wide_from_cp932(spec.caption);
-    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), spec.style, spec.x,
-                                   spec.y, spec.width, spec.height, main_window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance,
+ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
+    const std::wstring class_name = wide_from_cp932(request.class_name);
+    const std::wstring caption = wide_from_cp932(request.caption);
+    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, request.x,
+                                   request.y, request.width, request.height, main_window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance,
                                    nullptr);
     if (control == nullptr) return nullptr;
     if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (std::strcmp(spec.class_name, kEditClass) == 0) filter_edit_input(control);
+    if (std::strcmp(request.class_name, kEditClass) == 0) filter_edit_input(control);
     return control;
 }
 
@@ -104,18 +104,18 @@ void Win32Toolkit::show_message(const char* text, const char* caption) {
     MessageBoxW(main_window, wide_from_cp932(text).c_str(), wide_from_cp932(caption).c_str(), 0);
 }
 
-bool Win32Toolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_capacity,
+bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                                char* title, int title_capacity) {
     // One filter entry: description, its patterns, and the empty text that ends the list.
-    std::wstring filter = wide_from_cp932(spec.filter_description);
+    std::wstring filter = wide_from_cp932(request.filter_description);
     filter += L'\0';
-    filter += (spec.filter_patterns != nullptr && spec.filter_patterns[0] != '\0')
-                  ? wide_from_cp932(spec.filter_patterns)
+    filter += (request.filter_patterns != nullptr && request.filter_patterns[0] != '\0')
+                  ? wide_from_cp932(request.filter_patterns)
                   : std::wstring(L"*.*");
     filter += L'\0';
     filter += L'\0';
-    const std::wstring dialog_title = wide_from_cp932(spec.title);
-    const std::wstring extension = wide_from_cp932(spec.default_extension);
+    const std::wstring dialog_title = wide_from_cp932(request.title);
+    const std::wstring extension = wide_from_cp932(request.default_extension);
 
     wchar_t file[kDialogChars] = {};
     wchar_t file_title[kDialogChars] = {};
@@ -132,7 +132,7 @@ bool Win32Toolkit::file_dialog(const FileDialogSpec& spec, char* path, int path_
     dialog.nMaxFileTitle = kDialogChars;
     dialog.lpstrTitle = dialog_title.c_str();
     dialog.lpstrDefExt = extension.c_str();
-    dialog.Flags = spec.must_exist ? (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) : OFN_HIDEREADONLY;
+    dialog.Flags = request.must_exist ? (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) : OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) return false;
     store_path(file, path, path_capacity);
     store_path(file_title, title, title_capacity);

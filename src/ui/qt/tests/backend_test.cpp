@@ -34,8 +34,8 @@ const std::uint32_t kList = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS
 
 ControlHandle make(ProgramRun& s, const char* cls, const std::string& caption, std::uint32_t style,
                    int x, int y, int w, int h, int id) {
-    const ControlSpec spec{cls, caption.c_str(), style, x, y, w, h, id};
-    return s.window().toolkit().create_control(spec);
+    const ControlSpec request{cls, caption.c_str(), style, x, y, w, h, id};
+    return s.window().toolkit().create_control(request);
 }
 
 std::string got_text(ProgramRun& s, ControlHandle c, int capacity) {
