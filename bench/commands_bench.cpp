@@ -17,7 +17,7 @@
 #include "logs/log_writers.h"
 #include "match_data.h"
 #include "platform/posix_files.h"
-#include "turns/go_to_turn.h"
+#include "program/go_to_turn.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "match_data.h"
-#include "turns/go_to_turn.h"
-#include "ui/program.h"
-#include "ui/qt/qt_backend.h"
+#include "program/go_to_turn.h"
+#include "program/program.h"
+#include "qt/qt_backend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "headless/invariants.h"
 #include "logs/log_writers.h"
 #include "model/sjis.h"
-#include "ui/player_file.h"
+#include "program/player_file.h"
 
 namespace {
 

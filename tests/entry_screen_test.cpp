@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "headless/scenario.h"
-#include "ui/toolkit.h"
+#include "program/toolkit.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
-#include "ui/log_command_texts.h"
+#include "program/log_command_texts.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
-#include "ui/log_command_texts.h"
-#include "ui/ui_texts.h"
+#include "program/log_command_texts.h"
+#include "program/ui_texts.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "headless/scenario.h"
-#include "turns/go_to_turn.h"
-#include "ui/toolkit.h"
+#include "program/go_to_turn.h"
+#include "program/toolkit.h"
 
 namespace {
 

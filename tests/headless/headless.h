@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/program.h"
+#include "program/program.h"
 
 struct HeadlessControl {
     std::string class_name;

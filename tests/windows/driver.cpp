@@ -18,8 +18,8 @@
 
 #include "check.h"
 #include "driver_support.h"
-#include "ui/log_command_texts.h"
-#include "ui/ui_texts.h"
+#include "program/log_command_texts.h"
+#include "program/ui_texts.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "check.h"
-#include "ui/ui_texts.h"
-#include "ui/win32/win32_files.h"
-#include "ui/win32/win32_font.h"
-#include "ui/win32/win32_text.h"
-#include "ui/win32/win32_toolkit.h"
+#include "program/ui_texts.h"
+#include "win32/win32_files.h"
+#include "win32/win32_font.h"
+#include "win32/win32_text.h"
+#include "win32/win32_toolkit.h"
 
 namespace {
 

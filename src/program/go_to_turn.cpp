@@ -1,0 +1,150 @@
+// Moving between turns: a forward move stores the turn on screen and its end state as the start
+// state of the next turn; a back move only shows a stored turn.
+#include "program/go_to_turn.h"
+
+#include "model/format.h"
+#include "program/turn_screen.h"
+#include "program/ui_texts.h"
+
+namespace {
+
+// A drop-down list without a selection counts as its first item.
+int choice_or_first(Program& program, ControlHandle combobox) {
+    const int choice = program.toolkit->read_choice(combobox);
+    return choice < 0 ? 0 : choice;
+}
+
+// The HP edit holds a number: its first six bytes, converted as atoi does (leading blanks, an
+// optional sign, then digits up to the first other byte; no digits give 0).
+std::int32_t read_hp(Program& program, ControlHandle edit) {
+    char text[7];
+    program.toolkit->get_text(edit, text, sizeof text);
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::int32_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+    return negative ? -value : value;
+}
+
+void show_first_mover(Program& program, int opponent_first) {
+    Toolkit& tk = *program.toolkit;
+    Controls& c = program.controls;
+    if (opponent_first == 0) {
+        tk.set_text(c.first_row_side, text_self);
+        tk.set_text(c.second_row_side, text_opponent);
+    } else {
+        tk.set_text(c.second_row_side, text_self);
+        tk.set_text(c.first_row_side, text_opponent);
+    }
+}
+
+// Stores turn t's own record (weather, both actions, comment, first mover) and marks it stored.
+void store_turn_record(Program& program, int t) {
+    MatchState& s = program.state;
+    Controls& c = program.controls;
+    Toolkit& tk = *program.toolkit;
+    TurnRecord& turn = s.turns[t - 1];
+    turn.weather = choice_or_first(program, c.weather);
+    tk.get_text(c.first_action, turn.first_action, kActionText);
+    tk.get_text(c.second_action, turn.second_action, kActionText);
+    tk.get_text(c.comment, turn.comment, kActionText);
+    s.turn_committed[t - 1] = 1;
+    turn.opponent_first = s.opponent_first;
+}
+
+void move_forward(Program& program, int t, int n) {
+    MatchState& s = program.state;
+    Controls& c = program.controls;
+    Toolkit& tk = *program.toolkit;
+    store_turn_record(program, t);
+    tk.set_text(c.first_action, "");
+    tk.set_text(c.second_action, "");
+    tk.set_text(c.comment, "");
+    s.current_turn = n;
+
+    // What "行動後" shows becomes the start state of turn n.
+    TurnRecord& next = s.turns[n - 1];
+    const int pick = choice_or_first(program, c.self_creature);
+    next.self_active = team_index(s.chosen[pick < kPicks ? pick : 0]);
+    next.opponent_active = team_index(choice_or_first(program, c.opponent_creature));
+    CreatureRecord& own = s.self_team[next.self_active];
+    CreatureRecord& theirs = s.opponent_team[next.opponent_active];
+    own.status[n - 1] = choice_or_first(program, c.self_status);
+    theirs.status[n - 1] = choice_or_first(program, c.opponent_status);
+    own.hp_percent[n - 1] = read_hp(program, c.self_hp);
+    theirs.hp_percent[n - 1] = read_hp(program, c.opponent_hp);
+    tk.get_text(c.self_other_status, own.other_status[n - 1], kShortText);
+    tk.get_text(c.opponent_other_status, theirs.other_status[n - 1], kShortText);
+    show_preset_moves(program, next.self_active);
+    if (s.turn_committed[n - 1]) show_stored_turn(program, n);
+}
+
+void move_back(Program& program, int n) {
+    MatchState& s = program.state;
+    s.current_turn = n;
+    show_stored_turn(program, n);
+    show_preset_moves(program, s.turns[n - 1].self_active);
+}
+
+}  // namespace
+
+void go_to_turn(Program& program, int target) {
+    MatchState& s = program.state;
+    if (s.current_turn == 0 || s.current_turn == -1) {
+        if (!start_match(program)) return;
+    }
+    const int t = s.current_turn;
+    if (t < 1 || t > kTurns || target < 1 || target > kTurns) return;
+    if (target > t) {
+        move_forward(program, t, target);
+    } else if (target < t && t >= 2) {
+        move_back(program, target);
+    }
+}
+
+void show_stored_turn(Program& program, int n) {
+    MatchState& s = program.state;
+    Controls& c = program.controls;
+    Toolkit& tk = *program.toolkit;
+    const TurnRecord& turn = s.turns[n - 1];
+    tk.choose_item(c.weather, turn.weather);
+    tk.set_text(c.first_action, turn.first_action);
+    tk.set_text(c.second_action, turn.second_action);
+    tk.set_text(c.comment, turn.comment);
+    s.opponent_first = turn.opponent_first;
+    show_first_mover(program, turn.opponent_first);
+
+    // The end state of turn n is the start state of turn n + 1; the last turn has none, and
+    // its end-state controls keep what they show.
+    if (n >= kTurns) return;
+    const TurnRecord& next = s.turns[n];
+    for (int p = 0; p < kPicks; ++p) {
+        if (s.chosen[p] == next.self_active) {
+            tk.choose_item(c.self_creature, p);
+            break;
+        }
+    }
+    tk.choose_item(c.opponent_creature, next.opponent_active);
+    const CreatureRecord& own = s.self_team[team_index(next.self_active)];
+    const CreatureRecord& theirs = s.opponent_team[team_index(next.opponent_active)];
+    tk.choose_item(c.self_status, own.status[n]);
+    tk.choose_item(c.opponent_status, theirs.status[n]);
+    char number[21];
+    decimal_text(own.hp_percent[n], number);
+    tk.set_text(c.self_hp, number);
+    decimal_text(theirs.hp_percent[n], number);
+    tk.set_text(c.opponent_hp, number);
+    tk.set_text(c.self_other_status, own.other_status[n]);
+    tk.set_text(c.opponent_other_status, theirs.other_status[n]);
+}
+
+void store_turn_before_save(Program& program) {
+    const int t = program.state.current_turn;
+    if (t >= 1 && t < kTurns) {
+        go_to_turn(program, t + 1);
+    } else if (t == kTurns) {
+        store_turn_record(program, t);
+    }
+}

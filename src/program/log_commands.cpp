@@ -1,0 +1,74 @@
+// The save and load commands: the file dialog, then the log writers or the reader, then a
+// repaint. A save never destroys the file it replaces (the toolkit writes a new file and renames
+// it over the old one), and a load that cannot succeed changes nothing.
+#include "program/log_commands.h"
+
+#include <string>
+
+#include "logs/log_writers.h"
+#include "logs/text_log_reader.h"
+#include "program/go_to_turn.h"
+#include "program/log_command_texts.h"
+
+namespace {
+
+bool choose_file(Program& program, const FileDialogSpec& request) {
+    return program.toolkit->file_dialog(request, program.dialog_path, sizeof program.dialog_path,
+                                        program.dialog_title, sizeof program.dialog_title);
+}
+
+int export_log(Program& program, LogFormat format, const FileDialogSpec& request) {
+    if (!choose_file(program, request)) return -1;
+    // The turn on screen is stored first, so that the log holds it.
+    store_turn_before_save(program);
+    std::string bytes;
+    write_log(format, program.state, bytes);
+    if (!program.toolkit->write_file(program.dialog_path, bytes)) {
+        program.toolkit->show_message(text_cannot_write_file, "");
+    }
+    program.toolkit->repaint();
+    return 0;
+}
+
+}  // namespace
+
+int export_text_log(Program& program) {
+    return export_log(program, LogFormat::text,
+                      {text_save_dialog_title, text_text_log_filter, "*.txt", "txt", false});
+}
+
+int export_wiki_log(Program& program) {
+    return export_log(program, LogFormat::wiki,
+                      {text_save_dialog_title, text_wiki_log_filter, "*.txt", "txt", false});
+}
+
+int export_html_log(Program& program) {
+    return export_log(program, LogFormat::html,
+                      {text_save_dialog_title, text_html_log_filter, "*.htm;*.html", "html", false});
+}
+
+int load_text_log(Program& program) {
+    if (!choose_file(program, {text_load_dialog_title, text_text_log_filter, "*.txt", "txt", true})) {
+        return -1;
+    }
+    // Whatever the user has typed and picked on the entry screen stays until the file is known
+    // to hold a match.
+    std::string bytes;
+    if (!program.toolkit->read_file(program.dialog_path, bytes)) {
+        program.toolkit->show_message(text_cannot_read_file, "");
+        return 0;
+    }
+    if (read_text_log(bytes, program.state) != LogReadResult::loaded) {
+        program.toolkit->show_message(text_not_a_text_log, "");
+        return 0;
+    }
+    // Build the turn screen from the loaded match, then show loaded turn 1 by moving back to it,
+    // which stores nothing.
+    MatchState& s = program.state;
+    s.current_turn = -1;
+    go_to_turn(program, 1);
+    s.current_turn = 2;
+    go_to_turn(program, 1);
+    program.toolkit->repaint();
+    return 0;
+}

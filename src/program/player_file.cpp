@@ -1,0 +1,19 @@
+// Splitting "player.txt" into its values.
+#include "program/player_file.h"
+
+#include <cstring>
+
+#include "model/sjis.h"
+
+void read_player_lines(const char* bytes, std::size_t size, PlayerFileValues& values) {
+    std::memset(&values, 0, sizeof values);
+    std::size_t pos = 0;
+    for (int i = 0; i < kPlayerFileLines && pos < size; ++i) {
+        const void* lf = std::memchr(bytes + pos, '\n', size - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : size;
+        std::size_t length = end - pos;
+        if (lf && length > 0 && bytes[end - 1] == '\r') --length;
+        copy_text(values.line[i], kShortText, bytes + pos, length);
+        pos = lf ? end + 1 : size;
+    }
+}

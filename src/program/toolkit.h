@@ -1,0 +1,98 @@
+// The toolkit seam: every operation the program needs from a window system and its file system.
+// Texts cross it as code page 932 bytes; a backend converts at its own edge. Paths are the
+// backend's native bytes (never code page 932) and the program only hands them back.
+//
+// Backends: win32/ (Windows), qt/ (Qt 6 Widgets), tests/headless (records everything).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Window styles, under the names and with the values the window system gives them, so that a
+// control table reads like the layout it builds. A backend that includes <windows.h> first
+// uses its definitions, which have the same values.
+#ifndef WS_CHILD
+inline constexpr std::uint32_t WS_CHILD = 0x40000000u;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
+inline constexpr std::uint32_t WS_BORDER = 0x00800000u;
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
+inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
+inline constexpr std::uint32_t ES_LEFT = 0x0000u;
+inline constexpr std::uint32_t ES_MULTILINE = 0x0004u;
+inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
+inline constexpr std::uint32_t ES_WANTRETURN = 0x1000u;
+inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
+inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
+#endif
+
+// A backend's own handle of a control; nullptr stands for none, and every operation on it does
+// nothing (a control whose creation failed).
+using ControlHandle = void*;
+
+inline constexpr char kEditClass[] = "Edit";
+inline constexpr char kButtonClass[] = "Button";
+inline constexpr char kComboboxClass[] = "combobox";
+
+struct ControlSpec {
+    const char* class_name;  // kEditClass, kButtonClass or kComboboxClass
+    const char* caption;     // code page 932
+    std::uint32_t style;     // WS_CHILD | WS_VISIBLE | ...
+    int x, y, width, height; // client pixels of the main window
+    int id;                  // the command identifier it reports
+};
+
+struct FileDialogSpec {
+    const char* title;               // code page 932, e.g. "保存"
+    const char* filter_description;  // code page 932, e.g. "txt形式ログ(*.txt)"
+    const char* filter_patterns;     // the files the entry lists, e.g. "*.htm;*.html"
+    const char* default_extension;   // added to a name typed without one, e.g. "txt"
+    bool must_exist;                 // loading: only an existing file may be chosen
+};
+
+// Size of the program-wide path and file title texts the dialogs share (native bytes; room
+// for 2048 characters of any script).
+inline constexpr int kDialogTextBytes = 2048 * 3;
+
+class Painter {
+public:
+    // A rectangle with a black outline and white fill, right and bottom exclusive.
+    virtual void rectangle(int left, int top, int right, int bottom) = 0;
+    // length bytes of code page 932 text with its top-left corner at (x, y).
+    virtual void text(int x, int y, const char* text, int length) = 0;
+
+protected:
+    ~Painter() = default;
+};
+
+class Toolkit {
+public:
+    // Creates a child control of the main window; returns nullptr when it fails.
+    virtual ControlHandle create_control(const ControlSpec& request) = 0;
+    virtual void destroy_control(ControlHandle control) = 0;
+    virtual void set_text(ControlHandle control, const char* text) = 0;
+    // At most capacity - 1 bytes and a terminating zero, never half a character.
+    virtual void get_text(ControlHandle control, char* out, int capacity) = 0;
+    virtual void set_focus(ControlHandle control) = 0;
+    // Selects the range [start, end) of an edit, in bytes of its code page 932 text.
+    virtual void select_range(ControlHandle control, int start, int end) = 0;
+    virtual void add_item(ControlHandle combobox, const char* text) = 0;
+    virtual void choose_item(ControlHandle combobox, int index) = 0;
+    // The chosen position, -1 when nothing is chosen.
+    virtual int read_choice(ControlHandle combobox) = 0;
+    // The whole client area is painted again later, without erasing the background.
+    virtual void repaint() = 0;
+    // A modal notice with an OK button, owned by the main window.
+    virtual void show_message(const char* text, const char* caption) = 0;
+    // Shows the file dialog. path holds the initial file name on entry and the chosen path on
+    // return; title receives the chosen file's name. Returns false when cancelled or failed.
+    virtual bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+                             char* title, int title_capacity) = 0;
+    // Reads a whole file; false when it cannot be opened or read.
+    virtual bool read_file(const char* path, std::string& bytes) = 0;
+    // Replaces a file with bytes as a whole: either the new file stands complete or the old
+    // one keeps its bytes, and nothing else is left behind. False when it could not be written.
+    virtual bool write_file(const char* path, const std::string& bytes) = 0;
+
+protected:
+    ~Toolkit() = default;
+};

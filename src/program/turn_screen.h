@@ -1,0 +1,15 @@
+// The start of the match: the copy of the entry screen (or of a loaded log) into the match
+// state, and the turn screen that replaces the entry screen.
+#pragma once
+
+#include "program/program.h"
+
+// Runs the start step from the entry screen (current_turn 0) or after a log was read
+// (current_turn -1). Returns false when the start was refused for want of three picks.
+bool start_match(Program& program);
+
+// Sets the four preset-move captions to the moves of own creature k.
+void show_preset_moves(Program& program, int k);
+
+// A team index from the state, kept inside the team.
+inline int team_index(int value) { return value >= 0 && value < kTeamSize ? value : 0; }

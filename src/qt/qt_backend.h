@@ -1,0 +1,97 @@
+// The Qt 6 Widgets backend of the toolkit seam: the main window and its controls on Linux.
+//
+// Implements every operation of Toolkit and Painter:
+//   - "Edit" single-line -> QLineEdit; multi-line (ES_MULTILINE) -> QPlainTextEdit, handing out
+//     and taking in CR LF line ends; "Button" -> QPushButton reporting its identifier on click;
+//     "combobox" drop-down list -> a non-editable QComboBox, 24 pixels high closed (the height
+//     given also covers the dropped list, as the window system it mirrors counts it), whose
+//     list opens below the box;
+//   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
+//     order, wrapping around; other controls take the focus by click only, and Tab in the
+//     multi-line edit leaves it;
+//   - texts are code page 932 at the seam, converted with iconv here; edits refuse characters
+//     code page 932 cannot hold, so what they show is what the program stores;
+//   - painting: the rectangle and texts of the status panel behind the controls, each text
+//     with its top-left corner at the given point on an opaque white background;
+//   - the message box, the file dialog (native bytes for paths), whole-file read and replace;
+//   - a fixed-size main window whose client area is 800 x 700 less the frame the window
+//     manager draws (never under 780 x 620, where the controls end), so that controls stand at
+//     their client positions and the outer size is 800 x 700 wherever the desktop allows.
+// Lacks: edits do not stop taking text once it fills their width (the text scrolls), and
+// controls send no notification other than a button's click (the program acts on none).
+#pragma once
+
+#include "program/program.h"
+#include "program/toolkit.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QApplication;
+
+// Japanese look and texts for the whole program: a Japanese face when one is installed, Qt's
+// own dialogs and buttons in Japanese, and the same widget style on every desktop.
+void set_up_application(QApplication& app);
+
+// One control of the main window, in creation order.
+struct QtControl {
+    QWidget* widget;
+    int id;
+    bool tab_stop;
+};
+
+class MainWindow;
+
+class QtToolkit final : public Toolkit {
+public:
+    explicit QtToolkit(MainWindow& window) : window_(window) {}
+
+    ControlHandle create_control(const ControlSpec& request) override;
+    void destroy_control(ControlHandle control) override;
+    void set_text(ControlHandle control, const char* text) override;
+    void get_text(ControlHandle control, char* out, int capacity) override;
+    void set_focus(ControlHandle control) override;
+    void select_range(ControlHandle control, int start, int end) override;
+    void add_item(ControlHandle combobox, const char* text) override;
+    void choose_item(ControlHandle combobox, int index) override;
+    int read_choice(ControlHandle combobox) override;
+    void repaint() override;
+    void show_message(const char* text, const char* caption) override;
+    bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity, char* title,
+                     int title_capacity) override;
+    bool read_file(const char* path, std::string& bytes) override;
+    bool write_file(const char* path, const std::string& bytes) override;
+
+    // The live controls in creation order.
+    const std::vector<QtControl>& controls() const { return controls_; }
+
+private:
+    MainWindow& window_;
+    std::vector<QtControl> controls_;
+};
+
+// The main window: paints the status panel, reports button clicks to the program and keeps
+// Tab to the creation order. Its outer size is 800 x 700 where the desktop lets it be.
+class MainWindow final : public QWidget {
+public:
+    explicit MainWindow(Program& program);
+
+    Toolkit& toolkit() { return toolkit_; }
+    const std::vector<QtControl>& controls() const { return toolkit_.controls(); }
+    // The nth live control (in creation order) with identifier id, or nullptr.
+    QWidget* control(int id, int nth = 0) const;
+
+    void report_click(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+
+private:
+    void fit_outer_size();
+
+    Program& program_;
+    QtToolkit toolkit_;
+};

@@ -1,0 +1,314 @@
+// The toolkit seam's operations on Qt widgets, and the set-up of the application.
+#include "model/sjis.h"
+#include "platform/posix_files.h"
+#include "qt/cp932.h"
+#include "qt/qt_backend.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTranslator>
+#include <QValidator>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// A drop-down list is one line high when closed; the height in the layout covers the list.
+constexpr int kClosedComboboxHeight = 24;
+
+// Japanese faces, best first; fontconfig's own choice stands when none is installed.
+const char* const kJapaneseFaces[] = {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP",
+                                      "VL Gothic", "TakaoGothic"};
+constexpr int kFontPixels = 14;
+
+// Keeps what a single-line edit holds to what code page 932 can store: typed, pasted, dropped
+// or committed by an input method alike.
+class Cp932Validator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        const QString held = cp932_only(input);
+        if (held != input) {
+            position = static_cast<int>(cp932_only(input.left(position)).size());
+            input = held;
+        }
+        return Acceptable;
+    }
+};
+
+// Fusion, with drop-down lists that open below their box, as on the window system the layout
+// was drawn for, so that an item is where a user of that layout expects it.
+class DropDownStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QString lines_from_crlf(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The multi-line edit, with the same guard on every way text comes in.
+class CommentEdit final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const QString held = cp932_only(typed);
+        if (held != typed) {
+            if (!held.isEmpty()) insertPlainText(held);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString held = cp932_only(event->commitString());
+        if (held == event->commitString()) {
+            QPlainTextEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(held, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&filtered);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) return;
+        QMimeData plain;
+        plain.setText(cp932_only(lines_from_crlf(source->text())));
+        QPlainTextEdit::insertFromMimeData(&plain);
+    }
+};
+
+QString text_of(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) {
+        return lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) return button->text();
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText();
+    return QString();
+}
+
+bool copy_native(const QByteArray& bytes, char* out, int capacity) {
+    if (bytes.size() >= capacity) return false;
+    std::memcpy(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+    out[bytes.size()] = '\0';
+    return true;
+}
+
+}  // namespace
+
+void set_up_application(QApplication& app) {
+    QApplication::setStyle(new DropDownStyle(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    }
+    QFont font = QApplication::font();
+    const QStringList installed = QFontDatabase::families();
+    for (const char* face : kJapaneseFaces) {
+        if (installed.contains(QLatin1String(face))) {
+            font = QFont(QLatin1String(face));
+            break;
+        }
+    }
+    font.setPixelSize(kFontPixels);
+    QApplication::setFont(font);
+}
+
+ControlHandle QtToolkit::create_control(const ControlSpec& request) {
+    const QString caption = from_cp932(request.caption ? request.caption : "");
+    QWidget* w = nullptr;
+    int height = request.height;
+    if (std::strcmp(request.class_name, kEditClass) == 0) {
+        if (request.style & ES_MULTILINE) {
+            auto* edit = new CommentEdit(&window_);
+            edit->setTabChangesFocus(true);
+            edit->setPlainText(lines_from_crlf(caption));
+            w = edit;
+        } else {
+            auto* edit = new QLineEdit(&window_);
+            edit->setValidator(new Cp932Validator(edit));
+            edit->setText(caption);
+            w = edit;
+        }
+    } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
+        auto* button = new QPushButton(caption, &window_);
+        button->setAutoDefault(false);
+        const int id = request.id;
+        MainWindow* window = &window_;
+        QObject::connect(button, &QPushButton::clicked, window, [window, id] { window->report_click(id); });
+        w = button;
+    } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
+        auto* list = new QComboBox(&window_);
+        list->setEditable(false);
+        height = std::min(height, kClosedComboboxHeight);
+        w = list;
+    } else {
+        return nullptr;
+    }
+    const bool tab_stop = (request.style & WS_TABSTOP) != 0;
+    w->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    w->setGeometry(request.x, request.y, request.width, height);
+    if (request.style & WS_VISIBLE) w->show();
+    controls_.push_back(QtControl{w, request.id, tab_stop});
+    return w;
+}
+
+void QtToolkit::destroy_control(ControlHandle control) {
+    auto* w = static_cast<QWidget*>(control);
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [w](const QtControl& c) { return c.widget == w; });
+    if (found == controls_.end()) return;
+    controls_.erase(found);
+    // As the window system does: the focus of a control that goes returns to its window.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == w || w->isAncestorOf(focus))) window_.setFocus(Qt::OtherFocusReason);
+    w->hide();
+    // A button may be going away from inside its own click.
+    w->deleteLater();
+}
+
+void QtToolkit::set_text(ControlHandle control, const char* text) {
+    auto* w = static_cast<QWidget*>(control);
+    const QString value = from_cp932(text);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setText(value);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) {
+        lines->setPlainText(lines_from_crlf(value));
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(value);
+    }
+}
+
+void QtToolkit::get_text(ControlHandle control, char* out, int capacity) {
+    if (capacity <= 0) return;
+    const std::string bytes = to_cp932(text_of(static_cast<QWidget*>(control)));
+    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+}
+
+void QtToolkit::set_focus(ControlHandle control) {
+    if (control) static_cast<QWidget*>(control)->setFocus(Qt::OtherFocusReason);
+}
+
+void QtToolkit::select_range(ControlHandle control, int start, int end) {
+    auto* w = static_cast<QWidget*>(control);
+    if (end < 0) end = INT_MAX;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (start < 0) {
+            line->deselect();
+            return;
+        }
+        const int from = cp932_position(line->text(), start, false);
+        const int to = cp932_position(line->text(), end, false);
+        if (from == to) {
+            line->setCursorPosition(to);
+        } else {
+            line->setSelection(from, to - from);
+        }
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor cursor = lines->textCursor();
+        if (start >= 0) {
+            const QString text = lines->toPlainText();
+            cursor.setPosition(cp932_position(text, start, true));
+            cursor.setPosition(cp932_position(text, end, true), QTextCursor::KeepAnchor);
+        } else {
+            cursor.clearSelection();
+        }
+        lines->setTextCursor(cursor);
+    }
+}
+
+void QtToolkit::add_item(ControlHandle combobox, const char* text) {
+    if (auto* list = qobject_cast<QComboBox*>(static_cast<QWidget*>(combobox))) {
+        list->addItem(from_cp932(text));
+    }
+}
+
+void QtToolkit::choose_item(ControlHandle combobox, int index) {
+    if (auto* list = qobject_cast<QComboBox*>(static_cast<QWidget*>(combobox))) {
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    }
+}
+
+int QtToolkit::read_choice(ControlHandle combobox) {
+    if (auto* list = qobject_cast<QComboBox*>(static_cast<QWidget*>(combobox))) {
+        return list->currentIndex();
+    }
+    return -1;
+}
+
+void QtToolkit::repaint() { window_.update(); }
+
+void QtToolkit::show_message(const char* text, const char* caption) {
+    QMessageBox box(QMessageBox::NoIcon, from_cp932(caption), from_cp932(text), QMessageBox::Ok,
+                    &window_);
+    box.exec();
+}
+
+bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+                            char* title, int title_capacity) {
+    QFileDialog dialog(&window_, from_cp932(request.title));
+    // The description already names its pattern; the patterns only choose the files listed.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QString patterns = QString::fromLatin1(request.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
+    dialog.setNameFilter(from_cp932(request.filter_description) + QLatin1String(" (") + patterns +
+                         QLatin1Char(')'));
+    dialog.setDefaultSuffix(QString::fromLatin1(request.default_extension));
+    if (request.must_exist) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    const QString initial = QFile::decodeName(path);
+    if (!initial.isEmpty()) dialog.selectFile(initial);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    const QByteArray native = QFile::encodeName(chosen.first());
+    const QByteArray name = QFile::encodeName(QFileInfo(chosen.first()).fileName());
+    if (native.size() >= path_capacity || name.size() >= title_capacity) return false;
+    return copy_native(native, path, path_capacity) && copy_native(name, title, title_capacity);
+}
+
+bool QtToolkit::read_file(const char* path, std::string& bytes) {
+    return read_whole_file(path, bytes);
+}
+
+bool QtToolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file(path, bytes);
+}

@@ -1,0 +1,164 @@
+// The Windows backend of the toolkit seam: each operation is one wide Win32 call with its
+// texts converted from or to code page 932 at the call.
+#include "win32/win32_toolkit.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "model/sjis.h"
+#include "win32/win32_edit_filter.h"
+#include "win32/win32_files.h"
+#include "win32/win32_text.h"
+
+namespace {
+
+// The file dialog's path and file title, in UTF-16 characters.
+constexpr int kDialogChars = 2048;
+
+HWND hwnd_of(ControlHandle control) { return static_cast<HWND>(control); }
+
+std::wstring window_text(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+// Copies a UTF-16 path into native bytes, leaving out whole characters that would not fit.
+void store_path(const wchar_t* wide, char* out, int capacity) {
+    if (capacity <= 0) return;
+    std::string bytes = path_bytes_from_wide(wide);
+    std::size_t n = bytes.size();
+    if (n > static_cast<std::size_t>(capacity - 1)) {
+        n = static_cast<std::size_t>(capacity - 1);
+        while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(out, bytes.data(), n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
+    const std::wstring class_name = wide_from_cp932(request.class_name);
+    const std::wstring caption = wide_from_cp932(request.caption);
+    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, request.x,
+                                   request.y, request.width, request.height, main_window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance,
+                                   nullptr);
+    if (control == nullptr) return nullptr;
+    if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (std::strcmp(request.class_name, kEditClass) == 0) filter_edit_input(control);
+    return control;
+}
+
+void Win32Toolkit::destroy_control(ControlHandle control) { DestroyWindow(hwnd_of(control)); }
+
+void Win32Toolkit::set_text(ControlHandle control, const char* text) {
+    SetWindowTextW(hwnd_of(control), wide_from_cp932(text).c_str());
+}
+
+void Win32Toolkit::get_text(ControlHandle control, char* out, int capacity) {
+    if (capacity <= 0) return;
+    const std::wstring wide = window_text(hwnd_of(control));
+    const std::string bytes = cp932_from_wide(wide.data(), static_cast<int>(wide.size()));
+    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+}
+
+void Win32Toolkit::set_focus(ControlHandle control) {
+    // SetFocus(nullptr) would take the focus from every window; a missing control is no target.
+    if (control != nullptr) SetFocus(hwnd_of(control));
+}
+
+void Win32Toolkit::select_range(ControlHandle control, int start, int end) {
+    // The edit counts UTF-16 units; the program counts code page 932 bytes.
+    const std::wstring wide = window_text(hwnd_of(control));
+    auto units_for = [&wide](int bytes) {
+        std::size_t unit = 0;
+        int counted = 0;
+        while (unit < wide.size() && counted < bytes) counted += cp932_width(wide[unit++]);
+        return static_cast<WPARAM>(unit);
+    };
+    SendMessageW(hwnd_of(control), EM_SETSEL, units_for(start), static_cast<LPARAM>(units_for(end)));
+}
+
+void Win32Toolkit::add_item(ControlHandle combobox, const char* text) {
+    const std::wstring wide = wide_from_cp932(text);
+    SendMessageW(hwnd_of(combobox), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void Win32Toolkit::choose_item(ControlHandle combobox, int index) {
+    SendMessageW(hwnd_of(combobox), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int Win32Toolkit::read_choice(ControlHandle combobox) {
+    return static_cast<int>(SendMessageW(hwnd_of(combobox), CB_GETCURSEL, 0, 0));
+}
+
+void Win32Toolkit::repaint() { InvalidateRect(main_window, nullptr, FALSE); }
+
+void Win32Toolkit::show_message(const char* text, const char* caption) {
+    MessageBoxW(main_window, wide_from_cp932(text).c_str(), wide_from_cp932(caption).c_str(), 0);
+}
+
+bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+                               char* title, int title_capacity) {
+    // One filter entry: description, its patterns, and the empty text that ends the list.
+    std::wstring filter = wide_from_cp932(request.filter_description);
+    filter += L'\0';
+    filter += (request.filter_patterns != nullptr && request.filter_patterns[0] != '\0')
+                  ? wide_from_cp932(request.filter_patterns)
+                  : std::wstring(L"*.*");
+    filter += L'\0';
+    filter += L'\0';
+    const std::wstring dialog_title = wide_from_cp932(request.title);
+    const std::wstring extension = wide_from_cp932(request.default_extension);
+
+    wchar_t file[kDialogChars] = {};
+    wchar_t file_title[kDialogChars] = {};
+    const std::wstring initial = wide_from_path_bytes(path);
+    lstrcpynW(file, initial.c_str(), kDialogChars);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = main_window;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = kDialogChars;
+    dialog.lpstrFileTitle = file_title;
+    dialog.nMaxFileTitle = kDialogChars;
+    dialog.lpstrTitle = dialog_title.c_str();
+    dialog.lpstrDefExt = extension.c_str();
+    dialog.Flags = request.must_exist ? (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) : OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog)) return false;
+    store_path(file, path, path_capacity);
+    store_path(file_title, title, title_capacity);
+    return true;
+}
+
+bool Win32Toolkit::read_file(const char* path, std::string& bytes) {
+    return read_whole_file_w(wide_from_path_bytes(path).c_str(), bytes);
+}
+
+bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file_w(wide_from_path_bytes(path).c_str(), bytes);
+}
+
+Win32Painter::Win32Painter(HDC dc, HFONT font)
+    : dc_(dc), previous_font_(font != nullptr ? SelectObject(dc, font) : nullptr) {}
+
+Win32Painter::~Win32Painter() {
+    if (previous_font_ != nullptr) SelectObject(dc_, previous_font_);
+}
+
+void Win32Painter::rectangle(int left, int top, int right, int bottom) {
+    Rectangle(dc_, left, top, right, bottom);
+}
+
+void Win32Painter::text(int x, int y, const char* bytes, int length) {
+    const std::wstring wide = wide_from_cp932(bytes, length);
+    TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+}

@@ -1,0 +1,397 @@
+// The program end to end through its real Qt widgets: a match typed in from the entry screen,
+// saved through the real file dialog in all three formats, loaded back and continued; Tab on
+// both screens, the refusal to start, the marks and preset moves; screenshots of both screens.
+#include "driver.h"
+
+#include "qt/cp932.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The texts of one match: the example match's placeholders and what the user types for them.
+using Names = std::map<QString, QString>;
+
+Names literal_names() {
+    Names n;
+    for (const char* key : {"P", "Q", "X", "Y", "Z"}) n[u(key)] = u(key);
+    for (int k = 0; k < 6; ++k) {
+        for (const char* side : {"A", "I", "B"}) n[u(side) + QString::number(k)] = u(side) + QString::number(k);
+    }
+    for (int m = 1; m <= 4; ++m) n[QStringLiteral("M%1").arg(m)] = QStringLiteral("M%1").arg(m);
+    return n;
+}
+
+Names japanese_names() {
+    Names n;
+    n[u("P")] = u("たろう");
+    n[u("Q")] = u("ジロー");
+    n[u("X")] = u("雨パで行く\n様子見から");
+    n[u("Y")] = u("読み勝ち！\n次は交代");
+    n[u("Z")] = u("こんらん");
+    const char* own[] = {"いぬ", "ねこ", "とり", "さかな", "うま", "くま"};
+    const char* items[] = {"木の実", "お守り", "", "石", "羽根", "角"};
+    const char* theirs[] = {"きつね", "たぬき", "さる", "しか", "へび", "かめ"};
+    for (int k = 0; k < 6; ++k) {
+        n[QStringLiteral("A%1").arg(k)] = u(own[k]);
+        n[QStringLiteral("I%1").arg(k)] = u(items[k]);
+        n[QStringLiteral("B%1").arg(k)] = u(theirs[k]);
+    }
+    n[u("M1")] = u("たいあたり");
+    n[u("M2")] = u("ひっかく");
+    n[u("M3")] = u("かみつく");
+    n[u("M4")] = u("まもる");
+    return n;
+}
+
+// The expected text log of the stored example with its placeholders replaced by names; the
+// log holds ASCII letters only in the placeholders.
+std::string expected_with(const std::string& example, const Names& names) {
+    QString text = decode_cp932(example);
+    static const QRegularExpression token(QStringLiteral("(?<![A-Za-z0-9])([A-Z][0-9]?)(?![A-Za-z0-9])"));
+    QString out;
+    qsizetype at = 0;
+    for (auto m = token.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        out += text.mid(at, hit.capturedStart() - at);
+        QString name = names.at(hit.captured(1));
+        out += name.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        at = hit.capturedEnd();
+    }
+    out += text.mid(at);
+    return to_cp932(out);
+}
+
+std::string fixture(const char* name) {
+    return read_bytes(QStringLiteral(BATTLENOTE_FIXTURES "/") + QLatin1String(name));
+}
+
+void enter_example_teams(ProgramRun& s, const Names& n) {
+    s.type(1000, n.at(u("P")));
+    s.type(1001, n.at(u("Q")));
+    for (int k = 0; k < 6; ++k) {
+        s.type(100 + k, n.at(QStringLiteral("A%1").arg(k)));
+        s.type(106 + k, n.at(QStringLiteral("I%1").arg(k)));
+        s.type(112 + k, n.at(QStringLiteral("B%1").arg(k)));
+    }
+    s.type(124, n.at(u("X")));
+    s.click(1104);
+    s.click(1100);
+    s.click(1102);
+    s.click(1303);
+}
+
+// Turn 1 with the user first, its end state (A4 at 60 poisoned, B3 at 75 with Z), on to turn 2;
+// turn 2 in rain with the opponent first and a comment, left on screen.
+void play_example_turns(ProgramRun& s, const Names& n) {
+    s.type(120, n.at(u("M1")));
+    s.type(121, n.at(u("M2")));
+    s.choose(302, 2);
+    s.type(126, u("60"));
+    s.type(127, u("75"));
+    s.type(123, n.at(u("Z")));
+    s.click(203);
+    s.choose(304, 2);
+    s.click(201);
+    s.type(120, n.at(u("M3")));
+    s.type(121, n.at(u("M4")));
+    s.type(124, n.at(u("Y")));
+}
+
+// Saves through the button and the real dialog, typing name into the file name field.
+bool save(ProgramRun& s, int id, const QString& name) {
+    DialogAnswer answer = DialogAnswer::file(name);
+    s.click(id);
+    return answer.answered();
+}
+
+// True when the window shows text painted with its top-left corner at (x, y) and nothing
+// else right after it: the same text drawn alone gives the same pixels.
+bool shows_text(ProgramRun& s, int x, int y, const QString& text) {
+    const QImage shot = s.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QFontMetrics metrics(s.window().font());
+    const QRect area(x, y, metrics.horizontalAdvance(text) + 2, metrics.height());
+    QImage expected(area.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(s.window().font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(0, metrics.ascent()), text);
+    painter.end();
+    return shot.copy(area) == expected;
+}
+
+void save_screenshot(ProgramRun& s, const char* name) {
+    const QString path = QStringLiteral(BATTLENOTE_OUTPUT "/") + QLatin1String(name);
+    if (!s.window().grab().save(path)) qWarning("could not write %s", name);
+}
+
+// Every character of the texts has a glyph in the face in use, and two different kanji do not
+// come out as the same box.
+bool draws_japanese(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    for (const QString& text : texts) {
+        for (const char32_t c : text.toUcs4()) {
+            if (c > 0x7F && !metrics.inFontUcs4(c)) {
+                qWarning() << "no glyph for" << QString::fromUcs4(&c, 1) << "in" << QFontInfo(font).family();
+                return false;
+            }
+        }
+    }
+    const auto draw = [&](const QString& text) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(QPoint(4, 30), text);
+        return image;
+    };
+    return draw(u("勝")) != draw(u("負"));
+}
+
+std::string player_file() {
+    QString lines = u("たろう\n");
+    const char* own[] = {"いぬ", "ねこ", "とり", "さかな", "うま", "くま"};
+    for (int k = 0; k < 6; ++k) {
+        lines += u(own[k]) + u("\n持ち物") + QString::number(k) + u("\n");
+        for (int j = 1; j <= 4; ++j) lines += u(own[k]) + u("の技") + QString::number(j) + u("\r\n");
+    }
+    return to_cp932(lines);
+}
+
+}  // namespace
+
+class MatchTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+
+private slots:
+    // Each test runs the program in a folder of its own, as its working directory.
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        QVERIFY(QDir::setCurrent(folder_->path()));
+    }
+    void cleanup() {
+        QDir::setCurrent(QDir::tempPath());
+        folder_.reset();
+    }
+
+    void entry_screen_tabs_in_order_and_refuses_two_picks() {
+        ProgramRun s;
+        s.click(1000);
+        const int order[] = {100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
+                             1001, 112, 113, 114, 115, 116, 117, 200, 1000};
+        for (int id : order) {
+            s.press(Qt::Key_Tab);
+            QCOMPARE(s.focused_id(), id);
+        }
+        s.type(100, u("いぬ"));
+        s.click(1104);
+        s.click(1100);
+        QCOMPARE(s.text(1104), u("１"));
+        QCOMPARE(s.text(1100), u("２"));
+        {
+            DialogAnswer answer = DialogAnswer::message();
+            s.click(200);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen(), QStringList({QString(), u("3匹選出されていません"), u("OK")}));
+        }
+        // Still the entry screen, with what was typed.
+        QCOMPARE(s.text(100), u("いぬ"));
+        QVERIFY(s.control(200));
+        QVERIFY(!s.control(120));
+        QVERIFY(shows_text(s, 10, 10, u("0ターン目")));
+        // The third pick lets it start.
+        s.click(1102);
+        s.click(200);
+        QVERIFY(!s.control(200));
+        QVERIFY(!s.control(1000));
+        QVERIFY(s.control(120));
+        QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
+    }
+
+    void turn_screen_tabs_marks_and_preset_moves() {
+        QFile file(QStringLiteral("player.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const std::string bytes = player_file();
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        ProgramRun s;
+        // player.txt in the working folder has filled the user's side.
+        QCOMPARE(s.text(1000), u("たろう"));
+        QCOMPARE(s.text(104), u("うま"));
+        QCOMPARE(s.text(110), u("持ち物4"));
+        s.click(1104);
+        s.click(1100);
+        s.click(1102);
+        s.click(200);
+        QCOMPARE(s.text(1200), u("うまの技1"));
+        QCOMPARE(s.text(1203), u("うまの技4"));
+
+        s.click(120);
+        const int order[] = {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120};
+        for (int id : order) {
+            s.press(Qt::Key_Tab);
+            QCOMPARE(s.focused_id(), id);
+        }
+        s.press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(s.focused_id(), 203);
+
+        // The user's side acts first: a preset move fills the first row and moves on.
+        s.click(1201);
+        QCOMPARE(s.text(120), u("うまの技2"));
+        QCOMPARE(s.focused_id(), 121);
+        // Either 201 button swaps the sides; then the second row is the user's.
+        s.click(201, 0);
+        QCOMPARE(s.text(201, 0), u("相手"));
+        QCOMPARE(s.text(201, 1), u("自分"));
+        s.click(1202);
+        QCOMPARE(s.text(121), u("うまの技3"));
+        QCOMPARE(s.focused_id(), 120);
+        s.click(201, 1);
+        QCOMPARE(s.text(201, 0), u("自分"));
+        QCOMPARE(s.text(201, 1), u("相手"));
+
+        // A switch mark replaces the row and leaves the caret after the arrow.
+        s.click(1400);
+        QCOMPARE(s.focused_id(), 120);
+        s.commit(u("さかな"));
+        QCOMPARE(s.text(120), u("交換→さかな"));
+        // A failure mark appends and moves to the other row.
+        s.click(1403);
+        QCOMPARE(s.text(121), u("うまの技3→失敗"));
+        QCOMPARE(s.focused_id(), 120);
+        s.click(1402);
+        s.click(1402);
+        QCOMPARE(s.text(120), u("交換→さかな→失敗→失敗"));
+        QCOMPARE(s.focused_id(), 121);
+        s.click(1401);
+        QCOMPARE(s.text(121), u("交換→"));
+    }
+
+    void example_match_saves_as_text_wiki_and_html_logs() {
+        ProgramRun s;
+        const Names names = literal_names();
+        enter_example_teams(s, names);
+        s.click(200);
+        play_example_turns(s, names);
+        QVERIFY(save(s, 204, QDir::current().filePath(u("example.txt"))));
+        QVERIFY(shows_text(s, 10, 10, u("3ターン目")));
+        // Back to turn 2, which the save stored, and saved again in the other formats: the
+        // same two turns each time. A name typed without extension gets the format's own.
+        s.click(205);
+        QVERIFY(save(s, 206, QDir::current().filePath(u("example-wiki"))));
+        s.click(205);
+        QVERIFY(save(s, 208, QDir::current().filePath(u("example"))));
+
+        const struct {
+            const char* written;
+            const char* expected;
+        } logs[] = {{"example.txt", "example.txt"},
+                    {"example-wiki.txt", "example.wiki.txt"},
+                    {"example.html", "example.html"}};
+        for (const auto& log : logs) {
+            const std::string expected = fixture(log.expected);
+            QVERIFY2(!expected.empty(), log.expected);
+            const std::string got = read_bytes(QLatin1String(log.written));
+            QVERIFY2(got == expected, qPrintable(QLatin1String(log.written) + QLatin1String(": ") +
+                                                 first_difference(got, expected)));
+        }
+    }
+
+    void japanese_match_saves_loads_back_and_goes_on() {
+        const Names names = japanese_names();
+        const QString log = QDir::current().filePath(u("対戦記録.txt"));
+        {
+            ProgramRun s;
+            enter_example_teams(s, names);
+            QVERIFY(shows_text(s, 10, 250, u("選出コメント")));
+            QVERIFY(shows_text(s, 134, 190, u("＠")));
+            save_screenshot(s, "entry_screen.png");
+            QVERIFY(QFontInfo(s.window().font()).family() == u("IPAGothic"));
+            QVERIFY(draws_japanese(s.window().font(),
+                                   {u("0ターン目自分相手＠選出コメント控勝負開始ファイルから読み込み先発"),
+                                    u("行動前天気:先攻後攻行動後状態:その他の状態:コメント:HP:"),
+                                    u("ターンを進める戻すファイルに出力wiki形式でhtml交換→失敗普通晴れ雨霰砂嵐眠り毒麻痺火傷凍り毒々１２３")}));
+            s.click(200);
+            QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 100％ 普通 ")));
+            QVERIFY(shows_text(s, 30, 105, u("相手:しか 100％ 普通 ")));
+            play_example_turns(s, names);
+            save_screenshot(s, "turn_screen.png");
+            QVERIFY(save(s, 204, log));
+            const std::string expected = expected_with(fixture("example.txt"), names);
+            const std::string got = read_bytes(log);
+            QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+        }
+        // A new run loads it: loaded turn 1 on screen, its start state in the panel.
+        ProgramRun s;
+        {
+            DialogAnswer answer = DialogAnswer::file(log);
+            s.click(207);
+            QVERIFY(answer.answered());
+        }
+        QVERIFY(!s.control(207));
+        QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
+        QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 100％ 普通 ")));
+        QVERIFY(shows_text(s, 30, 105, u("相手:しか 100％ 普通 ")));
+        QCOMPARE(s.text(120), u("たいあたり"));
+        QCOMPARE(s.text(121), u("ひっかく"));
+        QCOMPARE(s.text(201, 0), u("自分"));
+        QCOMPARE(s.text(304), u("普通"));
+        // Turn 1's end state is turn 2's start.
+        QCOMPARE(s.text(300), u("うま＠羽根"));
+        QCOMPARE(s.text(302), u("毒"));
+        QCOMPARE(s.text(126), u("60"));
+        QCOMPARE(s.text(127), u("75"));
+        QCOMPARE(s.text(123), u("こんらん"));
+        s.click(203);
+        QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 60％ 毒 ")));
+        QVERIFY(shows_text(s, 30, 105, u("相手:しか 75％ 普通 こんらん")));
+        QCOMPARE(s.text(201, 0), u("相手"));
+        QCOMPARE(s.text(124), u("読み勝ち！\n次は交代"));
+        // And goes on: a third turn, saved over the same file.
+        s.click(203);
+        s.type(120, u("でんき"));
+        QVERIFY(save(s, 204, log));
+        const std::string before = expected_with(fixture("example.txt"), names);
+        const std::string after = read_bytes(log);
+        QVERIFY(after.compare(0, before.size(), before) == 0);
+        QVERIFY2(decode_cp932(after.substr(before.size())).startsWith(u("\r\n【3ターン目(雨)】\r\n")),
+                 qPrintable(decode_cp932(after.substr(before.size()))));
+        // The opponent still acts first, as on turn 2.
+        QVERIFY2(decode_cp932(after).endsWith(u("相手＞でんき\r\n自分＞\r\n")),
+                 qPrintable(decode_cp932(after.substr(before.size()))));
+    }
+
+    // Last: it runs the application's own loop to its end, as main() does.
+    void closing_the_window_ends_with_zero_and_writes_nothing() {
+        ProgramRun s;
+        enter_example_teams(s, literal_names());
+        s.click(200);
+        s.type(120, u("M1"));
+        QTimer::singleShot(0, &s.window(), [&s] { s.window().close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+};
+
+BATTLENOTE_QT_TEST_MAIN(MatchTest)
+#include "match_test.moc"
