@@ -2,6 +2,7 @@
 // details of each format that the example does not show.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,16 +182,15 @@ TEST(LogWriters, WriteLongCommentsWhole) {
     std::string turn_comment(1023, 'y');
     set_text(state->turns[1].comment, turn_comment);
 
+    const std::string kept = long_comment.substr(0, kSelectionText - 1);
     std::string expected_text_comment;
-    strip_cr(long_comment.substr(0, kSelectionText - 1), expected_text_comment);
+    strip_cr(expected_text_comment, kept.data(), kept.size());
     std::string text = written(LogFormat::text, *state);
-    std::string unix_text;
-    strip_cr(text, unix_text);
-    EXPECT_NE(unix_text.find("\n" + expected_text_comment + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n" + expected_text_comment + "\r\n"), std::string::npos);
     EXPECT_NE(text.find(turn_comment + "\r\n"), std::string::npos);
 
     std::string html_comment;
-    cr_to_html_break(long_comment.substr(0, kSelectionText - 1), html_comment);
+    cr_to_html_break(html_comment, kept.data(), kept.size());
     EXPECT_NE(written(LogFormat::html, *state).find(html_comment + "<br>\r\n"), std::string::npos);
 }
 
@@ -340,6 +340,7 @@ TEST(HtmlLogWriter, EmptySelectionCommentAndTurnComment) {
     EXPECT_EQ(readable(lines.back()), readable(sjis("<td bgcolor=\"#a0a0f0\">A4{@}I4</td><td>M4</td></tr>")));
 }
 
+// The comments' line breaks as each log writes them; every LF left is stored as CR LF.
 TEST(LineBreaks, Conversions) {
     struct Case {
         const char* source;
@@ -348,22 +349,24 @@ TEST(LineBreaks, Conversions) {
         const char* html;
     } cases[] = {
         {"", "", "", ""},
-        {"a\r\nb", "a\nb", "a&br()b", "a<br>b"},
-        {"a\r\n\r\n", "a\n\n", "a&br()&br()", "a<br><br>"},
-        {"\r\na", "\na", "&br()a", "<br>a"},
+        {"a\r\nb", "a\r\nb", "a&br()b", "a<br>b"},
+        {"a\r\n\r\n", "a\r\n\r\n", "a&br()&br()", "a<br><br>"},
+        {"\r\na", "\r\na", "&br()a", "<br>a"},
         {"a\r", "a", "a", "a"},           // a CR at the very end has no LF to take along
         {"a\rbc", "abc", "a&br()c", "a<br>c"},  // a CR takes the byte after it, whatever it is
-        {"a\nb", "a\nb", "a\nb", "a\nb"},
+        {"a\nb", "a\r\nb", "a\r\nb", "a\r\nb"},
+        {"<&>\r\n\"", "<&>\r\n\"", "<&>&br()\"", "&lt;&amp;&gt;<br>&quot;"},
     };
     for (const Case& c : cases) {
+        const std::size_t length = std::strlen(c.source);
         std::string out = "<";
-        strip_cr(c.source, out);
+        strip_cr(out, c.source, length);
         EXPECT_EQ(out, std::string("<") + c.without_cr) << c.source;
         out = "<";
-        cr_to_wiki_break(c.source, out);
+        cr_to_wiki_break(out, c.source, length);
         EXPECT_EQ(out, std::string("<") + c.wiki) << c.source;
         out = "<";
-        cr_to_html_break(c.source, out);
+        cr_to_html_break(out, c.source, length);
         EXPECT_EQ(out, std::string("<") + c.html) << c.source;
     }
 }

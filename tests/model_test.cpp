@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -63,30 +64,33 @@ TEST(Format, CutsAtACharacterBoundaryWhenItDoesNotFit) {
     const std::string long_text(254, 'x');
     format_256(out, "%s\x81\xa8", long_text.c_str());  // the arrow would need bytes 254 and 255
     EXPECT_EQ(std::strlen(out), 254u);
-    static char big[10240];
-    const std::string half(6000, 'y');
-    format_10240(big, "%s%s", half.c_str(), half.c_str());
-    EXPECT_EQ(std::strlen(big), 10239u);
+    char comment[1024];
+    const std::string half(600, 'y');
+    format_1024(comment, "%s%s", half.c_str(), half.c_str());
+    EXPECT_EQ(std::strlen(comment), 1023u);
 }
 
-TEST(NameTables, LookupsLeaveTheTextAloneOutsideTheTable) {
-    char out[256] = "keep";
-    status_name(6, out);
-    EXPECT_EQ(utf8(out), "毒々");
-    std::strcpy(out, "keep");
-    status_name(7, out);
-    EXPECT_STREQ(out, "keep");
-    status_name(-1, out);
-    EXPECT_STREQ(out, "keep");
-    weather_name(0, out);
-    EXPECT_EQ(utf8(out), "普通");
-    std::strcpy(out, "keep");
-    weather_name(5, out);
-    EXPECT_STREQ(out, "keep");
-    weather_name(4, out);
-    EXPECT_EQ(utf8(out), "砂嵐");
-    EXPECT_EQ(utf8(status_name_or_normal(9)), "普通");
-    EXPECT_EQ(utf8(weather_name_or_normal(-3)), "普通");
+TEST(NameTables, LookupsGiveNormalOutsideTheTable) {
+    EXPECT_EQ(utf8(status_name(6)), "毒々");
+    EXPECT_EQ(utf8(status_name(7)), "普通");
+    EXPECT_EQ(utf8(status_name(-1)), "普通");
+    EXPECT_EQ(utf8(weather_name(0)), "普通");
+    EXPECT_EQ(utf8(weather_name(4)), "砂嵐");
+    EXPECT_EQ(utf8(weather_name(5)), "普通");
+    EXPECT_EQ(utf8(weather_name(-3)), "普通");
+}
+
+TEST(Format, DecimalValueReadsAsAtoiDoes) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"100", 100}, {"  -5x", -5}, {"+7", 7}, {"\t\n12", 12}, {"", 0}, {"abc", 0}, {"-", 0},
+        {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decimal_value(c.text, c.text + std::strlen(c.text)), c.value) << c.text;
+    }
 }
 
 }  // namespace

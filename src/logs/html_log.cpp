@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logs/log_output.h"
+#include "logs/line_breaks.h"
 #include "logs/log_texts.h"
+#include "logs/log_walk.h"
 #include "logs/log_writers.h"
-#include "model/names.h"
 
 namespace {
 
@@ -77,119 +77,115 @@ void put_escaped_field(std::string& out, const char (&field)[N]) {
     put_escaped(out, field, strnlen(field, N));
 }
 
+}  // namespace
+
 // A comment on one line of the file: its line breaks become "<br>", everything between them is
 // escaped.
-template <std::size_t N>
-void put_comment(std::string& out, const char (&comment)[N]) {
+void cr_to_html_break(std::string& out, const char* text, std::size_t length) {
     for_each_piece_between_breaks(
-        comment, strnlen(comment, N),
-        [&](const char* text, std::size_t length) { put_escaped(out, text, length); },
+        text, length,
+        [&](const char* piece, std::size_t piece_length) { put_escaped(out, piece, piece_length); },
         [&] { put_literal(out, html_line_break); });
 }
 
-void put_own_creature(std::string& out, const CreatureRecord& creature) {
-    put_escaped_field(out, creature.name);
-    put_literal(out, log_at);
-    put_escaped_field(out, creature.item);
+namespace {
+
+template <std::size_t N>
+void put_comment(std::string& out, const char (&comment)[N]) {
+    cr_to_html_break(out, comment, strnlen(comment, N));
 }
 
-void put_own_list_item(std::string& out, const CreatureRecord& creature) {
-    put_literal(out, html_list_item_open);
-    put_own_creature(out, creature);
-    put_literal(out, html_list_item_close);
-}
+struct HtmlLog {
+    std::string& out;
 
-void put_opponent_list_item(std::string& out, const CreatureRecord& creature) {
-    put_literal(out, html_list_item_open);
-    put_escaped_field(out, creature.name);
-    put_literal(out, html_list_item_close);
-}
+    void start() { put_literal(out, html_head); }
 
-// " HP％ status other" for the creature's entry of turn index i.
-void put_creature_state(std::string& out, const CreatureRecord& creature, int i) {
-    put_char(out, ' ');
-    put_number(out, creature.hp_percent[i]);
-    put_literal(out, log_percent);
-    put_char(out, ' ');
-    out.append(status_name_or_normal(creature.status[i]));
-    put_char(out, ' ');
-    put_escaped_field(out, creature.other_status[i]);
-}
+    void self_player(const char (&name)[kShortText]) {
+        put_literal(out, html_self_player_open);
+        put_escaped_field(out, name);
+        put_literal(out, html_self_player_close);
+    }
 
-void put_turn_rows(std::string& out, const MatchState& state, int i) {
-    const TurnRecord& turn = state.turns[i];
-    const CreatureRecord& self = team_entry(state.self_team, turn.self_active);
-    const CreatureRecord& opponent = team_entry(state.opponent_team, turn.opponent_active);
+    void own_creature_name(const CreatureRecord& creature) {
+        put_escaped_field(out, creature.name);
+        put_literal(out, log_at);
+        put_escaped_field(out, creature.item);
+    }
 
-    put_literal(out, html_state_row_open);
-    put_own_creature(out, self);
-    put_literal(out, html_font_close);
-    put_creature_state(out, self, i);
-    put_literal(out, html_state_middle);
-    put_escaped_field(out, opponent.name);
-    put_literal(out, html_font_close);
-    put_creature_state(out, opponent, i);
-    put_literal(out, html_row_close);
+    void own_creature(const CreatureRecord& creature) {
+        put_literal(out, html_list_item_open);
+        own_creature_name(creature);
+        put_literal(out, html_list_item_close);
+    }
 
-    put_literal(out, html_turn_cell_open);
-    put_number(out, i + 1);
-    put_literal(out, log_turn_number);
-    out.append(weather_name_or_normal(turn.weather));
-    put_literal(out, html_turn_cell_close);
+    void reserves() { put_literal(out, html_reserve); }
 
-    // The side that acted first shares its row with the turn cell; the second row is written
-    // the same way but opens no row of its own.
-    const bool self_first = turn.opponent_first == 0;
-    for (int row = 0; row < 2; ++row) {
-        if ((row == 0) == self_first) {
-            put_literal(out, html_self_cell);
-            put_own_creature(out, self);
-        } else {
-            put_literal(out, html_opponent_cell);
-            put_escaped_field(out, opponent.name);
+    void opponent_player(const char (&name)[kShortText]) {
+        put_literal(out, html_opponent_player_open);
+        put_escaped_field(out, name);
+        put_literal(out, html_opponent_player_close);
+    }
+
+    void opponent_creature(const CreatureRecord& creature) {
+        put_literal(out, html_list_item_open);
+        put_escaped_field(out, creature.name);
+        put_literal(out, html_list_item_close);
+    }
+
+    void selection_comment(const char (&comment)[kSelectionText]) {
+        put_literal(out, html_selection_comment_open);
+        put_comment(out, comment);
+        put_literal(out, html_selection_comment_close);
+    }
+
+    void creature_state(const CreatureInTurn& c) {
+        put_hp_and_status(out, c);
+        put_escaped_field(out, c.other_status);
+    }
+
+    void turn(const TurnView& t) {
+        put_literal(out, html_state_row_open);
+        own_creature_name(t.self.creature);
+        put_literal(out, html_font_close);
+        creature_state(t.self);
+        put_literal(out, html_state_middle);
+        put_escaped_field(out, t.opponent.creature.name);
+        put_literal(out, html_font_close);
+        creature_state(t.opponent);
+        put_literal(out, html_row_close);
+
+        put_literal(out, html_turn_cell_open);
+        put_number(out, t.number);
+        put_literal(out, log_turn_number);
+        out.append(t.weather);
+        put_literal(out, html_turn_cell_close);
+
+        // The side that acted first shares its row with the turn cell; the second row is written
+        // the same way but opens no row of its own.
+        for (int row = 0; row < 2; ++row) {
+            if ((row == 0) == t.self_first) {
+                put_literal(out, html_self_cell);
+                own_creature_name(t.self.creature);
+            } else {
+                put_literal(out, html_opponent_cell);
+                put_escaped_field(out, t.opponent.creature.name);
+            }
+            put_literal(out, html_action_cell);
+            put_escaped_field(out, row == 0 ? t.first_action : t.second_action);
+            put_literal(out, html_row_close);
         }
-        put_literal(out, html_action_cell);
-        put_escaped_field(out, row == 0 ? turn.first_action : turn.second_action);
-        put_literal(out, html_row_close);
-    }
 
-    if (turn.comment[0] != '\0') {
-        put_literal(out, html_comment_row_open);
-        put_comment(out, turn.comment);
-        put_literal(out, html_row_close);
+        if (t.comment[0] != '\0') {
+            put_literal(out, html_comment_row_open);
+            put_comment(out, t.comment);
+            put_literal(out, html_row_close);
+        }
     }
-}
+};
 
 }  // namespace
 
 void write_html_log(const MatchState& state, std::string& out) {
-    out.clear();
-    const int turns = turns_to_write(state);
-    out.reserve(log_room(turns));
-    put_literal(out, html_head);
-
-    put_literal(out, html_self_player_open);
-    put_escaped_field(out, state.self_player_name);
-    put_literal(out, html_self_player_close);
-    for (int p = 0; p < kPicks; ++p) {
-        put_own_list_item(out, team_entry(state.self_team, state.chosen[p]));
-    }
-    put_literal(out, html_reserve);
-    for (int k = 0; k < kTeamSize; ++k) {
-        if (!is_picked(state, k)) put_own_list_item(out, state.self_team[k]);
-    }
-
-    put_literal(out, html_opponent_player_open);
-    put_escaped_field(out, state.opponent_player_name);
-    put_literal(out, html_opponent_player_close);
-    put_opponent_list_item(out, team_entry(state.opponent_team, state.opponent_lead));
-    for (int k = 0; k < kTeamSize; ++k) {
-        if (k != state.opponent_lead) put_opponent_list_item(out, state.opponent_team[k]);
-    }
-
-    put_literal(out, html_selection_comment_open);
-    put_comment(out, state.selection_comment);
-    put_literal(out, html_selection_comment_close);
-
-    for (int i = 0; i < turns; ++i) put_turn_rows(out, state, i);
+    HtmlLog writer{out};
+    walk_match(state, out, writer);
 }

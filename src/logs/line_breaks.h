@@ -1,16 +1,17 @@
-// The line-break conversions of comments on their way into a log: the text and wiki logs drop
-// the CR bytes of the edits' CR LF, the wiki and HTML logs turn each CR LF into their own break.
+// The comments on their way into a log, appended to its bytes (every LF stored as CR LF): the
+// text log drops the CR bytes of the edits' CR LF, the wiki and HTML logs turn each CR LF into
+// their own break. Each is defined beside the writer whose break it writes.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
-// Appends source to destination without any CR byte (13); every other byte is kept.
-void strip_cr(std::string_view source, std::string& destination);
+// The text without any CR byte (13); every other byte is kept. Line breaks stay line breaks.
+void strip_cr(std::string& out, const char* text, std::size_t length);
 
-// Appends source to destination with every CR and the byte after it (the LF of a CR LF) replaced
-// by "&br()"; a CR that is the last byte is dropped.
-void cr_to_wiki_break(std::string_view source, std::string& destination);
+// The text with every CR and the byte after it (the LF of a CR LF) written as "&br()"; a CR that
+// is the last byte is dropped.
+void cr_to_wiki_break(std::string& out, const char* text, std::size_t length);
 
-// The same with "<br>" as the break.
-void cr_to_html_break(std::string_view source, std::string& destination);
+// The same with "<br>" as the break, and everything between the breaks escaped for HTML.
+void cr_to_html_break(std::string& out, const char* text, std::size_t length);

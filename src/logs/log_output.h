@@ -84,10 +84,6 @@ void for_each_piece_between_breaks(const char* text, std::size_t length, Piece p
     }
 }
 
-// A creature of a team by index; an index outside the team (which no state the program reaches
-// holds) stands for a creature with empty texts and zero values rather than for foreign memory.
-const CreatureRecord& team_entry(const CreatureRecord (&team)[kTeamSize], int index);
-
 // Whether team index k is one of the user's three picks.
 inline bool is_picked(const MatchState& state, int k) {
     return state.chosen[0] == k || state.chosen[1] == k || state.chosen[2] == k;

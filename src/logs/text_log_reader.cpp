@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "logs/log_texts.h"
+#include "model/format.h"
 #include "model/names.h"
 #include "model/sjis.h"
 
@@ -80,25 +81,6 @@ bool equals(const char* begin, const char* end, const char* text) {
     return static_cast<std::size_t>(end - begin) == length && std::memcmp(begin, text, length) == 0;
 }
 
-// Converts as atoi does (leading blanks, an optional sign, decimal digits up to the first other
-// byte; no digits give 0), held at the limits of a 32-bit number.
-std::int32_t hp_number(const char* p, const char* end) {
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t limit = std::int64_t{INT32_MAX} + 1;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (value < limit) value = value * 10 + (*p - '0');
-    }
-    if (value > limit) value = limit;
-    if (negative) return static_cast<std::int32_t>(-value);
-    return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
-}
-
 // The team entry whose name equals the piece (cut as a name field is cut); -1 for none.
 int find_name(const CreatureRecord (&team)[kTeamSize], const char* begin, const char* end) {
     const std::size_t length =
@@ -145,7 +127,7 @@ int read_weather(const Line& line) {
 // without a space within its first five bytes.
 void read_creature_state(const char* p, const char* end, CreatureRecord& creature, int i) {
     const char* percent = find_pair(p, end, log_percent);
-    creature.hp_percent[i] = hp_number(p, percent);
+    creature.hp_percent[i] = decimal_value(p, percent);
     if (percent == end) return;
     // After the "％" comes the space the writer puts there, whatever it holds.
     const char* status = end - percent > 3 ? percent + 3 : end;

@@ -1,127 +1,112 @@
 // The wiki log writer: both teams as list items and every turn as rows of one table.
-#include "logs/log_output.h"
+#include "logs/line_breaks.h"
 #include "logs/log_texts.h"
+#include "logs/log_walk.h"
 #include "logs/log_writers.h"
-#include "model/names.h"
+
+void cr_to_wiki_break(std::string& out, const char* text, std::size_t length) {
+    for_each_piece_between_breaks(
+        text, length, [&](const char* piece, std::size_t piece_length) { put(out, piece, piece_length); },
+        [&] { put_literal(out, wiki_line_break); });
+}
 
 namespace {
 
-void put_own_creature(std::string& out, const CreatureRecord& creature) {
-    put_field(out, creature.name);
-    put_literal(out, log_at);
-    put_field(out, creature.item);
-}
+struct WikiLog {
+    std::string& out;
 
-void put_own_list_item(std::string& out, const CreatureRecord& creature) {
-    put_literal(out, wiki_list_item);
-    put_own_creature(out, creature);
-    put_char(out, '\n');
-}
+    void start() {}
 
-void put_opponent_list_item(std::string& out, const CreatureRecord& creature) {
-    put_literal(out, wiki_list_item);
-    put_field(out, creature.name);
-    put_char(out, '\n');
-}
-
-// " HP％ status other" for the creature's entry of turn index i.
-void put_creature_state(std::string& out, const CreatureRecord& creature, int i) {
-    put_char(out, ' ');
-    put_number(out, creature.hp_percent[i]);
-    put_literal(out, log_percent);
-    put_char(out, ' ');
-    out.append(status_name_or_normal(creature.status[i]));
-    put_char(out, ' ');
-    put_field(out, creature.other_status[i]);
-}
-
-void put_turn_rows(std::string& out, const MatchState& state, int i) {
-    const TurnRecord& turn = state.turns[i];
-    const CreatureRecord& self = team_entry(state.self_team, turn.self_active);
-    const CreatureRecord& opponent = team_entry(state.opponent_team, turn.opponent_active);
-
-    put_literal(out, wiki_state_row_open);
-    put_own_creature(out, self);
-    put_literal(out, wiki_name_close);
-    put_creature_state(out, self, i);
-    put_literal(out, wiki_state_middle);
-    put_field(out, opponent.name);
-    put_literal(out, wiki_name_close);
-    put_creature_state(out, opponent, i);
-    put_literal(out, wiki_row_close);
-
-    put_literal(out, wiki_cell);
-    put_number(out, i + 1);
-    put_literal(out, log_turn_number);
-    out.append(weather_name_or_normal(turn.weather));
-    put_literal(out, wiki_turn_cell_close);
-
-    // The side that acted first takes the row with the turn cell; the other row joins it.
-    const bool self_first = turn.opponent_first == 0;
-    if (self_first) {
-        put_literal(out, wiki_self_first);
-        put_own_creature(out, self);
-    } else {
-        put_literal(out, wiki_opponent_first);
-        put_field(out, opponent.name);
+    void self_player(const char (&name)[kShortText]) {
+        put_literal(out, wiki_self_player_open);
+        put_field(out, name);
+        put_literal(out, wiki_self_player_close);
     }
-    put_literal(out, wiki_cell);
-    put_field(out, turn.first_action);
-    put_literal(out, wiki_row_close);
 
-    if (self_first) {
-        put_literal(out, wiki_opponent_second);
-        put_field(out, opponent.name);
-    } else {
-        put_literal(out, wiki_self_second);
-        put_own_creature(out, self);
+    void own_creature_name(const CreatureRecord& creature) {
+        put_field(out, creature.name);
+        put_literal(out, log_at);
+        put_field(out, creature.item);
     }
-    put_literal(out, wiki_cell);
-    put_field(out, turn.second_action);
-    put_literal(out, wiki_row_close);
 
-    if (turn.comment[0] != '\0') {
-        put_literal(out, wiki_comment_row_open);
-        for_each_piece_between_breaks(
-            turn.comment, strnlen(turn.comment, kActionText),
-            [&](const char* text, std::size_t length) { put(out, text, length); },
-            [&] { put_literal(out, wiki_line_break); });
+    void own_creature(const CreatureRecord& creature) {
+        put_literal(out, wiki_list_item);
+        own_creature_name(creature);
+        put_char(out, '\n');
+    }
+
+    void reserves() { put_literal(out, log_reserve); }
+
+    void opponent_player(const char (&name)[kShortText]) {
+        put_literal(out, wiki_opponent_player_open);
+        put_field(out, name);
+        put_literal(out, wiki_opponent_player_close);
+    }
+
+    void opponent_creature(const CreatureRecord& creature) {
+        put_literal(out, wiki_list_item);
+        put_field(out, creature.name);
+        put_char(out, '\n');
+    }
+
+    // The selection comment keeps plain line breaks: only its CR bytes are dropped.
+    void selection_comment(const char (&comment)[kSelectionText]) {
+        put_char(out, '\n');
+        strip_cr(out, comment, strnlen(comment, kSelectionText));
+        put_char(out, '\n');
+    }
+
+    void creature_state(const CreatureInTurn& c) {
+        put_hp_and_status(out, c);
+        put_field(out, c.other_status);
+    }
+
+    void action_row(bool self_side, const char* self_cell, const char* opponent_cell,
+                    const TurnView& t, const char (&action)[kActionText]) {
+        if (self_side) {
+            out.append(self_cell);
+            own_creature_name(t.self.creature);
+        } else {
+            out.append(opponent_cell);
+            put_field(out, t.opponent.creature.name);
+        }
+        put_literal(out, wiki_cell);
+        put_field(out, action);
         put_literal(out, wiki_row_close);
     }
-}
+
+    void turn(const TurnView& t) {
+        put_literal(out, wiki_state_row_open);
+        own_creature_name(t.self.creature);
+        put_literal(out, wiki_name_close);
+        creature_state(t.self);
+        put_literal(out, wiki_state_middle);
+        put_field(out, t.opponent.creature.name);
+        put_literal(out, wiki_name_close);
+        creature_state(t.opponent);
+        put_literal(out, wiki_row_close);
+
+        put_literal(out, wiki_cell);
+        put_number(out, t.number);
+        put_literal(out, log_turn_number);
+        out.append(t.weather);
+        put_literal(out, wiki_turn_cell_close);
+
+        // The side that acted first takes the row with the turn cell; the other row joins it.
+        action_row(t.self_first, wiki_self_first, wiki_opponent_first, t, t.first_action);
+        action_row(!t.self_first, wiki_self_second, wiki_opponent_second, t, t.second_action);
+
+        if (t.comment[0] != '\0') {
+            put_literal(out, wiki_comment_row_open);
+            cr_to_wiki_break(out, t.comment, strnlen(t.comment, kActionText));
+            put_literal(out, wiki_row_close);
+        }
+    }
+};
 
 }  // namespace
 
 void write_wiki_log(const MatchState& state, std::string& out) {
-    out.clear();
-    const int turns = turns_to_write(state);
-    out.reserve(log_room(turns));
-
-    put_literal(out, wiki_self_player_open);
-    put_field(out, state.self_player_name);
-    put_literal(out, wiki_self_player_close);
-    for (int p = 0; p < kPicks; ++p) {
-        put_own_list_item(out, team_entry(state.self_team, state.chosen[p]));
-    }
-    put_literal(out, log_reserve);
-    for (int k = 0; k < kTeamSize; ++k) {
-        if (!is_picked(state, k)) put_own_list_item(out, state.self_team[k]);
-    }
-
-    put_literal(out, wiki_opponent_player_open);
-    put_field(out, state.opponent_player_name);
-    put_literal(out, wiki_opponent_player_close);
-    put_opponent_list_item(out, team_entry(state.opponent_team, state.opponent_lead));
-    for (int k = 0; k < kTeamSize; ++k) {
-        if (k != state.opponent_lead) put_opponent_list_item(out, state.opponent_team[k]);
-    }
-
-    // The selection comment keeps plain line breaks: only its CR bytes are dropped.
-    put_char(out, '\n');
-    for_each_piece_without_cr(state.selection_comment,
-                              strnlen(state.selection_comment, kSelectionText),
-                              [&](const char* text, std::size_t length) { put(out, text, length); });
-    put_char(out, '\n');
-
-    for (int i = 0; i < turns; ++i) put_turn_rows(out, state, i);
+    WikiLog writer{out};
+    walk_match(state, out, writer);
 }

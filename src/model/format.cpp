@@ -78,3 +78,20 @@ std::size_t format_bounded(char* dest, std::size_t capacity, const char* format,
     dest[length] = '\0';
     return length;
 }
+
+std::int32_t decimal_value(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t limit = std::int64_t{INT32_MAX} + 1;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (value < limit) value = value * 10 + (*p - '0');
+    }
+    if (value > limit) value = limit;
+    if (negative) return static_cast<std::int32_t>(-value);
+    return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
+}

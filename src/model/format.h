@@ -31,11 +31,11 @@ std::size_t format_1024(char (&dest)[1024], const char* format, Args... args) {
     return format_bounded(dest, 1024, format, {FormatArg(args)...});
 }
 
-template <typename... Args>
-std::size_t format_10240(char (&dest)[10240], const char* format, Args... args) {
-    return format_bounded(dest, 10240, format, {FormatArg(args)...});
-}
-
 // Writes n in decimal (minus sign when negative, no leading zeros); returns its length.
 // out must hold 21 bytes.
 std::size_t decimal_text(std::int64_t n, char* out);
+
+// The number at the start of [p, end), read as atoi reads it: leading blanks, an optional sign,
+// then decimal digits up to the first other byte; no digits give 0. Held at the limits of a
+// 32-bit number.
+std::int32_t decimal_value(const char* p, const char* end);

@@ -45,3 +45,11 @@ struct MatchState {
     char selection_comment[kSelectionText];
     char preset_moves[kTeamSize][kPresetMoves][kShortText];
 };
+
+// A team index from the state, kept inside the team: an index no entry has stands for entry 0,
+// as a name that matches no entry does.
+inline int team_index(int value) { return value >= 0 && value < kTeamSize ? value : 0; }
+
+inline const CreatureRecord& team_entry(const CreatureRecord (&team)[kTeamSize], int index) {
+    return team[team_index(index)];
+}

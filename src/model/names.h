@@ -26,10 +26,6 @@ inline constexpr const char* WeatherNames[kWeatherCount] = {
     text_normal, text_sunny, text_rain, text_hail, text_sandstorm,
 };
 
-// Write the name of an index into out; an index outside the table leaves out as it was.
-void status_name(int index, char (&out)[256]);
-void weather_name(int index, char (&out)[256]);
-
-// The name of an index, or "普通" for one outside the table (for writers that must print a name).
-const char* status_name_or_normal(int index);
-const char* weather_name_or_normal(int index);
+// The name of an index, or "普通" for one outside the table: a name is always printed.
+const char* status_name(int index);
+const char* weather_name(int index);

@@ -2,9 +2,11 @@
 // state of the next turn; a back move only shows a stored turn.
 #include "program/go_to_turn.h"
 
+#include <cstring>
+
 #include "model/format.h"
+#include "program/screens.h"
 #include "program/turn_screen.h"
-#include "program/ui_texts.h"
 
 namespace {
 
@@ -14,30 +16,11 @@ int choice_or_first(Program& program, ControlHandle combobox) {
     return choice < 0 ? 0 : choice;
 }
 
-// The HP edit holds a number: its first six bytes, converted as atoi does (leading blanks, an
-// optional sign, then digits up to the first other byte; no digits give 0).
+// The HP edit holds a number: its first six bytes, converted as atoi does.
 std::int32_t read_hp(Program& program, ControlHandle edit) {
     char text[7];
     program.toolkit->get_text(edit, text, sizeof text);
-    const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    std::int32_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
-    return negative ? -value : value;
-}
-
-void show_first_mover(Program& program, int opponent_first) {
-    Toolkit& tk = *program.toolkit;
-    Controls& c = program.controls;
-    if (opponent_first == 0) {
-        tk.set_text(c.first_row_side, text_self);
-        tk.set_text(c.second_row_side, text_opponent);
-    } else {
-        tk.set_text(c.second_row_side, text_self);
-        tk.set_text(c.first_row_side, text_opponent);
-    }
+    return decimal_value(text, text + std::strlen(text));
 }
 
 // Stores turn t's own record (weather, both actions, comment, first mover) and marks it stored.

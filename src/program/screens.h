@@ -10,6 +10,8 @@ void mark_opponent_lead(Program& program, int row);
 
 // Turn screen
 void toggle_first_mover(Program& program);
+// Labels the two action rows with the side that acted first and the other side.
+void show_first_mover(Program& program, int opponent_first);
 void enter_preset_move(Program& program, int move);
 void mark_switch(Program& program, int row);
 void mark_failure(Program& program, int row);

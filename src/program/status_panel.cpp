@@ -49,11 +49,11 @@ void paint_status_panel(const Program& program, Painter& painter) {
     const TurnRecord& turn = s.turns[t - 1];
     const CreatureRecord& own = s.self_team[team_index(turn.self_active)];
     format_256(line, text_self_state_line, own.name, own.item, own.hp_percent[t - 1],
-               status_name_or_normal(own.status[t - 1]), own.other_status[t - 1]);
+               status_name(own.status[t - 1]), own.other_status[t - 1]);
     draw(painter, 30, 85, line);
     const CreatureRecord& theirs = s.opponent_team[team_index(turn.opponent_active)];
     format_256(line, text_opponent_state_line, theirs.name, theirs.hp_percent[t - 1],
-               status_name_or_normal(theirs.status[t - 1]), theirs.other_status[t - 1]);
+               status_name(theirs.status[t - 1]), theirs.other_status[t - 1]);
     draw(painter, 30, 105, line);
 
     const Label labels[] = {

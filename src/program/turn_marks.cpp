@@ -15,17 +15,16 @@ ControlHandle action_edit(Program& program, int row) {
 
 void toggle_first_mover(Program& program) {
     MatchState& s = program.state;
+    s.opponent_first = s.opponent_first == 0 ? 1 : 0;
+    show_first_mover(program, s.opponent_first);
+}
+
+void show_first_mover(Program& program, int opponent_first) {
     Toolkit& tk = *program.toolkit;
     Controls& c = program.controls;
-    if (s.opponent_first == 0) {
-        s.opponent_first = 1;
-        tk.set_text(c.second_row_side, text_self);
-        tk.set_text(c.first_row_side, text_opponent);
-    } else {
-        s.opponent_first = 0;
-        tk.set_text(c.first_row_side, text_self);
-        tk.set_text(c.second_row_side, text_opponent);
-    }
+    // The side that acted first labels the first action row.
+    tk.set_text(c.first_row_side, opponent_first == 0 ? text_self : text_opponent);
+    tk.set_text(c.second_row_side, opponent_first == 0 ? text_opponent : text_self);
 }
 
 void enter_preset_move(Program& program, int j) {

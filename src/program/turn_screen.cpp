@@ -1,9 +1,9 @@
 // The start of the match and the construction of the turn screen.
 #include "program/turn_screen.h"
 
+#include "logs/text_log_reader.h"
 #include "model/format.h"
 #include "model/names.h"
-#include "model/sjis.h"
 #include "program/control_table.h"
 #include "program/ui_texts.h"
 
@@ -82,10 +82,7 @@ bool start_match(Program& program) {
         copy_entry_screen(program);
     } else {
         // A log was just read: it stored the picks as entries 0 to 2 and the lead as entry 0.
-        s.chosen[0] = 0;
-        s.chosen[1] = 1;
-        s.chosen[2] = 2;
-        s.opponent_lead = 0;
+        start_loaded_match(s);
     }
     destroy_entry_screen(program);
     const int self_lead = team_index(s.chosen[0]);

@@ -10,6 +10,3 @@ bool start_match(Program& program);
 
 // Sets the four preset-move captions to the moves of own creature k.
 void show_preset_moves(Program& program, int k);
-
-// A team index from the state, kept inside the team.
-inline int team_index(int value) { return value >= 0 && value < kTeamSize ? value : 0; }

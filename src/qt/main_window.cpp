@@ -46,13 +46,6 @@ private:
     QPainter& painter_;
 };
 
-// Start-up is timed from outside (scripts/bench) as the life of the process: with
-// BATTLENOTE_EXIT_AFTER_FIRST_PAINT set, it ends as soon as its first frame is out.
-void end_after_first_frame_if_asked() {
-    static const bool asked = qEnvironmentVariableIsSet("BATTLENOTE_EXIT_AFTER_FIRST_PAINT");
-    if (asked) QTimer::singleShot(0, [] { std::_Exit(0); });
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Program& program) : program_(program), toolkit_(*this) {
@@ -78,7 +71,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QtPainter panel(painter);
     program_paint(program_, panel);
-    end_after_first_frame_if_asked();
+    if (end_after_first_frame_) QTimer::singleShot(0, [] { std::_Exit(0); });
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

@@ -84,6 +84,9 @@ public:
 
     void report_click(int id);
 
+    // For timing start-up from outside: the process ends as soon as the first frame is out.
+    void end_after_first_frame() { end_after_first_frame_ = true; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -94,4 +97,5 @@ private:
 
     Program& program_;
     QtToolkit toolkit_;
+    bool end_after_first_frame_ = false;
 };
