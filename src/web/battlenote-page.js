@@ -1,0 +1,516 @@
+// The page's side of the web backend: the controls of the 800 x 700 window area, the painted
+// status panel, Tab in creation order, the notice and file dialogs, the downloads, player.txt
+// in the browser's storage, and code page 932 at the edge. The program (battlenote.js, the
+// WebAssembly module) calls the methods of battlenotePage; this script calls the program's
+// web_start, web_paint and web_command.
+'use strict';
+
+(function () {
+    // ---- Code page 932 ----------------------------------------------------------------------
+
+    const decoder = new TextDecoder('shift_jis');
+    // codes[u] is the code page 932 code of character u (one byte below 0x100), 0 for none.
+    const codes = new Uint16Array(0x10000);
+    (function fill_codes(runs) {
+        let end = 0;
+        for (let i = 0; i < runs.length; i += 3) {
+            const first = end + runs[i];
+            for (let k = 0; k < runs[i + 2]; ++k) codes[first + k] = runs[i + 1] + k;
+            end = first + runs[i + 2];
+        }
+    })(globalThis.battlenoteCp932Runs);
+
+    function decode(bytes) {
+        return decoder.decode(bytes);
+    }
+
+    // Characters code page 932 cannot hold are left out; edits keep them from coming in.
+    function encode(text) {
+        const out = new Uint8Array(text.length * 2);
+        let n = 0;
+        for (let i = 0; i < text.length; ++i) {
+            const u = text.charCodeAt(i);
+            const code = codes[u];
+            if (code === 0 && u !== 0) continue;
+            if (code > 0xff) out[n++] = code >> 8;
+            out[n++] = code & 0xff;
+        }
+        return out.subarray(0, n);
+    }
+
+    // What a text becomes once stored and shown again: characters code page 932 cannot hold
+    // are gone, and look-alikes it folds together take the form it gives back.
+    function shown(text) {
+        return decode(encode(text));
+    }
+
+    // Bytes of a character in code page 932, a line break of a multi-line edit counted as CR LF.
+    function width(c, lines) {
+        if (lines && c === '\n') return 2;
+        const code = codes[c.charCodeAt(0)];
+        return code > 0xff ? 2 : 1;
+    }
+
+    // The position in text after byte offset bytes of its code page 932 form; an offset inside
+    // a character gives the position after it.
+    function position(text, bytes, lines) {
+        let counted = 0;
+        let at = 0;
+        while (at < text.length && counted < bytes) counted += width(text[at++], lines);
+        return at;
+    }
+
+    // ---- The window area --------------------------------------------------------------------
+
+    const LINE_EDIT = 0;
+    const MULTI_LINE_EDIT = 1;
+    const PUSH_BUTTON = 2;
+    const DROP_DOWN_LIST = 3;
+    // A drop-down list is one line high closed; the browser places its open list itself.
+    const CLOSED_LIST_HEIGHT = 24;
+    const FONT_PIXELS = 16;
+
+    const area = document.getElementById('window');
+    const canvas = document.getElementById('panel');
+    const painted = document.getElementById('panel-texts');
+    const context = canvas.getContext('2d');
+    const controls = [];  // every control made, in creation order; handle = index + 1
+    let busy = false;     // a command is running (it may be waiting for a dialog)
+    let paint_wanted = false;
+    let paint_scheduled = false;
+    let first_frame = true;
+
+    function control(handle) {
+        const c = controls[handle - 1];
+        return c && c.live ? c : null;
+    }
+
+    function lines_from_crlf(text) {
+        return text.replace(/\r\n?/g, '\n');
+    }
+
+    // Keeps an edit to what code page 932 holds, whichever way the text came in.
+    function guard_edit(element) {
+        element.addEventListener('beforeinput', (event) => {
+            if (event.isComposing || event.inputType === 'insertCompositionText') return;
+            let data = event.data;
+            if (data == null && event.dataTransfer) data = event.dataTransfer.getData('text/plain');
+            if (data == null || data === '') return;
+            const held = shown(element.tagName === 'TEXTAREA' ? lines_from_crlf(data) : data);
+            if (held === data) return;
+            event.preventDefault();
+            if (held === '') return;
+            element.setRangeText(held, element.selectionStart, element.selectionEnd, 'end');
+        });
+        const keep_held = () => {
+            const text = element.value;
+            const held = shown(text);
+            if (held === text) return;
+            const caret = shown(text.slice(0, element.selectionEnd)).length;
+            element.value = held;
+            element.setSelectionRange(caret, caret);
+        };
+        element.addEventListener('input', (event) => {
+            if (!event.isComposing) keep_held();
+        });
+        element.addEventListener('compositionend', keep_held);
+    }
+
+    function create_control(kind, caption, tab_stop, visible, x, y, width, height, id) {
+        let element;
+        const text = decode(caption);
+        if (kind === LINE_EDIT) {
+            element = document.createElement('input');
+            element.type = 'text';
+            element.autocomplete = 'off';
+            element.spellcheck = false;
+            element.value = text;
+            guard_edit(element);
+        } else if (kind === MULTI_LINE_EDIT) {
+            element = document.createElement('textarea');
+            element.spellcheck = false;
+            element.value = lines_from_crlf(text);
+            guard_edit(element);
+        } else if (kind === PUSH_BUTTON) {
+            element = document.createElement('button');
+            element.type = 'button';
+            element.textContent = text;
+            element.addEventListener('click', () => command(id));
+        } else if (kind === DROP_DOWN_LIST) {
+            element = document.createElement('select');
+            height = Math.min(height, CLOSED_LIST_HEIGHT);
+        } else {
+            return 0;
+        }
+        element.dataset.id = String(id);
+        // Tab is the page's own (see move_focus); the browser's order never takes over.
+        element.tabIndex = tab_stop ? 0 : -1;
+        element.style.left = x + 'px';
+        element.style.top = y + 'px';
+        element.style.width = width + 'px';
+        element.style.height = height + 'px';
+        if (!visible) element.hidden = true;
+        area.appendChild(element);
+        controls.push({ element, kind, id, tab_stop, live: true });
+        return controls.length;
+    }
+
+    function destroy_control(handle) {
+        const c = control(handle);
+        if (!c) return;
+        c.live = false;
+        // As the window system does: the focus of a control that goes returns to its window.
+        if (c.element.contains(document.activeElement)) area.focus();
+        c.element.remove();
+    }
+
+    function set_text(handle, bytes) {
+        const c = control(handle);
+        if (!c) return;
+        const text = decode(bytes);
+        if (c.kind === LINE_EDIT) c.element.value = text;
+        else if (c.kind === MULTI_LINE_EDIT) c.element.value = lines_from_crlf(text);
+        else if (c.kind === PUSH_BUTTON) c.element.textContent = text;
+    }
+
+    function text_of(c) {
+        switch (c.kind) {
+        case LINE_EDIT: return c.element.value;
+        case MULTI_LINE_EDIT: return c.element.value.replace(/\n/g, '\r\n');
+        case PUSH_BUTTON: return c.element.textContent;
+        default: {
+            const option = c.element.selectedOptions[0];
+            return option ? option.text : '';
+        }
+        }
+    }
+
+    function text_bytes(handle) {
+        const c = control(handle);
+        return c ? encode(text_of(c)) : new Uint8Array(0);
+    }
+
+    function set_focus(handle) {
+        const c = control(handle);
+        if (c) c.element.focus();
+    }
+
+    function select_range(handle, start, end) {
+        const c = control(handle);
+        if (!c || (c.kind !== LINE_EDIT && c.kind !== MULTI_LINE_EDIT)) return;
+        const element = c.element;
+        const text = element.value;
+        const lines = c.kind === MULTI_LINE_EDIT;
+        if (start < 0) {
+            element.setSelectionRange(element.selectionEnd, element.selectionEnd);
+            return;
+        }
+        const to = end < 0 ? text.length : position(text, end, lines);
+        element.setSelectionRange(position(text, start, lines), to);
+    }
+
+    function add_item(handle, bytes) {
+        const c = control(handle);
+        if (c && c.kind === DROP_DOWN_LIST) c.element.add(new Option(decode(bytes)));
+    }
+
+    function choose_item(handle, index) {
+        const c = control(handle);
+        if (!c || c.kind !== DROP_DOWN_LIST) return;
+        // As a drop-down list does: a position outside the list clears the selection.
+        c.element.selectedIndex = index >= 0 && index < c.element.options.length ? index : -1;
+    }
+
+    function read_choice(handle) {
+        const c = control(handle);
+        return c && c.kind === DROP_DOWN_LIST ? c.element.selectedIndex : -1;
+    }
+
+    // Tab and Shift+Tab: the next live tab stop in creation order, wrapping around, going on
+    // from the control that has the focus even when that one is no tab stop.
+    function move_focus(backwards) {
+        let current = -1;
+        controls.forEach((c, i) => {
+            if (c.live && c.element.contains(document.activeElement)) current = i;
+        });
+        const stops = [];
+        controls.forEach((c, i) => {
+            if (c.live && c.tab_stop && !c.element.hidden && !c.element.disabled) stops.push(i);
+        });
+        if (stops.length === 0) return;
+        let next;
+        if (backwards) {
+            next = stops[stops.length - 1];
+            for (let k = stops.length - 1; k >= 0; --k) {
+                if (current >= 0 && stops[k] < current) { next = stops[k]; break; }
+            }
+        } else {
+            next = stops[0];
+            if (current >= 0) next = stops.find((i) => i > current) ?? stops[0];
+        }
+        controls[next].element.focus();
+    }
+
+    document.addEventListener('keydown', (event) => {
+        if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+        if (document.querySelector('dialog[open]') || !area.contains(document.activeElement) &&
+            document.activeElement !== document.body) return;
+        event.preventDefault();
+        move_focus(event.shiftKey);
+    }, true);
+
+    // ---- The status panel -------------------------------------------------------------------
+
+    function font() {
+        return FONT_PIXELS + 'px ' + getComputedStyle(area).fontFamily;
+    }
+
+    function repaint() {
+        paint_wanted = true;
+        if (paint_scheduled) return;
+        paint_scheduled = true;
+        requestAnimationFrame(paint_now);
+    }
+
+    // The program paints only while no command is running; a command that waits for a dialog
+    // has its repaint when it ends.
+    function paint_now() {
+        paint_scheduled = false;
+        if (busy || !paint_wanted) return;
+        paint_wanted = false;
+        const ratio = window.devicePixelRatio || 1;
+        if (canvas.width !== Math.round(800 * ratio)) {
+            canvas.width = Math.round(800 * ratio);
+            canvas.height = Math.round(700 * ratio);
+        }
+        context.setTransform(ratio, 0, 0, ratio, 0, 0);
+        context.font = font();
+        context.textBaseline = 'top';
+        painted.replaceChildren();
+        Module._web_paint();
+        if (first_frame) {
+            first_frame = false;
+            requestAnimationFrame(() => performance.mark('battlenote-first-frame'));
+        }
+    }
+
+    function paint_rectangle(left, top, right, bottom) {
+        context.fillStyle = '#fff';
+        context.fillRect(left, top, right - left, bottom - top);
+        context.strokeStyle = '#000';
+        context.lineWidth = 1;
+        context.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    }
+
+    function paint_text(x, y, bytes) {
+        const text = decode(bytes);
+        const metrics = context.measureText(text);
+        const height = (metrics.fontBoundingBoxAscent ?? FONT_PIXELS) + (metrics.fontBoundingBoxDescent ?? 0);
+        context.fillStyle = '#fff';
+        context.fillRect(x, y, Math.ceil(metrics.width), Math.max(FONT_PIXELS, Math.ceil(height)));
+        context.fillStyle = '#000';
+        context.fillText(text, x, y);
+        // The same text for screen readers, where it stands.
+        const line = document.createElement('p');
+        line.dataset.x = String(x);
+        line.dataset.y = String(y);
+        line.textContent = text;
+        painted.appendChild(line);
+    }
+
+    // ---- Commands ---------------------------------------------------------------------------
+
+    function command(id) {
+        if (busy || !Module.calledRun) return;
+        busy = true;
+        Module.ccall('web_command', 'number', ['number'], [id], { async: true })
+            .catch((reason) => console.error(reason))
+            .finally(() => {
+                busy = false;
+                if (paint_wanted) repaint();
+            });
+    }
+
+    // ---- The notice and the file dialogs ----------------------------------------------------
+
+    const notice = document.getElementById('notice');
+    const file_dialog = document.getElementById('file-dialog');
+    const file_name = document.getElementById('file-name');
+    const file_pick = document.getElementById('file-pick');
+    const file_ok = document.getElementById('file-ok');
+    let picked = null;  // the file last chosen in a loading dialog: { name, bytes }
+
+    // Opens a modal dialog and resolves with the value of the button that closed it ('' for
+    // Escape).
+    function run_dialog(dialog) {
+        return new Promise((resolve) => {
+            dialog.returnValue = '';
+            dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+            dialog.showModal();
+        });
+    }
+
+    async function show_message(text, caption) {
+        document.getElementById('notice-caption').textContent = decode(caption);
+        document.getElementById('notice-text').textContent = decode(text).replace(/\r\n/g, '\n');
+        await run_dialog(notice);
+    }
+
+    function base_name(path) {
+        return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+    }
+
+    // A name typed without an extension gets the format's own.
+    function with_extension(name, extension) {
+        if (extension === '' || name.includes('.')) return name;
+        return name + '.' + extension;
+    }
+
+    async function show_file_dialog(request) {
+        const loading = request.mustExist;
+        document.getElementById('file-title').textContent = decode(request.title);
+        document.getElementById('file-type').replaceChildren(new Option(decode(request.description)));
+        document.getElementById('file-name-row').hidden = loading;
+        document.getElementById('file-pick-row').hidden = !loading;
+        file_ok.textContent = loading ? '開く' : '保存';
+        if (loading) {
+            file_pick.value = '';
+            file_pick.accept = request.patterns.split(';').map((p) => p.replace(/^\*/, '')).join(',');
+            file_ok.disabled = true;
+        } else {
+            file_name.value = base_name(request.initial);
+            file_ok.disabled = file_name.value.trim() === '';
+        }
+        const answer = await run_dialog(file_dialog);
+        if (answer !== 'ok') return null;
+        if (!loading) return with_extension(base_name(file_name.value.trim()), request.extension);
+        const file = file_pick.files[0];
+        if (!file) return null;
+        let bytes = null;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            bytes = null;  // the program tells that the file could not be read
+        }
+        picked = { name: file.name, bytes };
+        return file.name;
+    }
+
+    file_name.addEventListener('input', () => {
+        file_ok.disabled = file_name.value.trim() === '';
+    });
+    file_pick.addEventListener('change', () => {
+        file_ok.disabled = file_pick.files.length === 0;
+    });
+
+    // ---- Files ------------------------------------------------------------------------------
+
+    const PLAYER_FILE = 'player.txt';
+    const PLAYER_KEY = 'battlenote:player.txt';
+
+    function stored_player_file() {
+        try {
+            const kept = localStorage.getItem(PLAYER_KEY);
+            if (kept === null) return null;
+            return Uint8Array.from(kept, (c) => c.charCodeAt(0));
+        } catch (error) {
+            return null;
+        }
+    }
+
+    function read_file(path) {
+        if (picked && picked.name === path) return picked.bytes;
+        if (path === PLAYER_FILE) return stored_player_file();
+        return null;
+    }
+
+    // Saving offers the bytes as a download under the chosen name; nothing leaves the browser.
+    function write_file(path, bytes) {
+        try {
+            const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+            const link = document.createElement('a');
+            link.href = url;
+            link.download = base_name(path);
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(url), 60000);
+            return true;
+        } catch (error) {
+            return false;
+        }
+    }
+
+    // ---- player.txt, picked once and kept ---------------------------------------------------
+
+    const player_state = document.getElementById('player-state');
+    const player_input = document.getElementById('player-input');
+    const player_forget = document.getElementById('player-forget');
+    const player_reload = document.getElementById('player-reload');
+
+    function show_player_state(changed) {
+        const bytes = stored_player_file();
+        player_state.textContent = bytes === null
+            ? '未設定（自分の名前・手持ち・技を読み込むファイル）'
+            : `このブラウザに保存済み（${bytes.length} バイト）`;
+        player_forget.disabled = bytes === null;
+        player_reload.hidden = !changed;
+    }
+
+    function keep_player_file(bytes) {
+        try {
+            if (bytes === null) {
+                localStorage.removeItem(PLAYER_KEY);
+            } else {
+                let text = '';
+                for (const b of bytes) text += String.fromCharCode(b);
+                localStorage.setItem(PLAYER_KEY, text);
+            }
+            show_player_state(true);
+        } catch (error) {
+            player_state.textContent = 'このブラウザには保存できません';
+        }
+    }
+
+    document.getElementById('player-pick').addEventListener('click', () => player_input.click());
+    player_input.addEventListener('change', async () => {
+        const file = player_input.files[0];
+        if (!file) return;
+        keep_player_file(new Uint8Array(await file.arrayBuffer()));
+        player_input.value = '';
+    });
+    player_forget.addEventListener('click', () => keep_player_file(null));
+    player_reload.addEventListener('click', () => location.reload());
+    show_player_state(false);
+
+    // ---- Start ------------------------------------------------------------------------------
+
+    globalThis.battlenotePage = {
+        scratch: null,
+        createControl: create_control,
+        destroyControl: destroy_control,
+        setText: set_text,
+        textBytes: text_bytes,
+        setFocus: set_focus,
+        selectRange: select_range,
+        addItem: add_item,
+        chooseItem: choose_item,
+        readChoice: read_choice,
+        repaint,
+        showMessage: show_message,
+        fileDialog: show_file_dialog,
+        readFile: read_file,
+        writeFile: write_file,
+        paintRectangle: paint_rectangle,
+        paintText: paint_text,
+        setTitle: (bytes) => { document.title = decode(bytes); },
+        // For the page's tests: the code page 932 form of a text, as the program gets it.
+        encode,
+    };
+
+    globalThis.Module = {
+        onRuntimeInitialized() {
+            Module._web_start();
+        },
+    };
+})();

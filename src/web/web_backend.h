@@ -1,0 +1,52 @@
+// The web backend of the toolkit seam: the program compiled to WebAssembly, its window an
+// 800 x 700 area of a page (index.html, battlenote-page.js, battlenote.css beside this file).
+//
+// Implements every operation of Toolkit and Painter by calling into the page's script:
+//   - "Edit" single-line -> <input>; multi-line (ES_MULTILINE) -> <textarea>, handing out and
+//     taking in CR LF line ends; "Button" -> <button> reporting its identifier on click;
+//     "combobox" drop-down list -> <select>, 24 pixels high (the height given also covers the
+//     dropped list, which the browser draws itself); each absolutely placed at its position;
+//   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
+//     order, wrapping around; other controls take the focus by click only, and Tab in the
+//     multi-line edit leaves it;
+//   - texts are code page 932 at the seam: the page decodes them with the browser's own
+//     decoder and encodes with a table made from iconv when the page is built; edits refuse
+//     characters code page 932 cannot hold, so what they show is what the program stores;
+//   - painting: the rectangle and texts of the status panel on a canvas behind the controls,
+//     each text on an opaque white background, and the same texts as the canvas's fallback
+//     content for screen readers;
+//   - the notice and the file dialogs are the page's own modal dialogs, and the program waits
+//     for them (Asyncify): saving offers the bytes as a download under the name typed in the
+//     dialog, loading reads the file picked in it; "player.txt" is a file the user picks once
+//     on the page, kept in the browser's local storage.
+// Paths are UTF-8 file names; nothing leaves the browser but the downloads the user asks for.
+// Lacks: edits do not stop taking text once it fills their width, and controls send no
+// notification other than a button's click (the program acts on none).
+#pragma once
+
+#include "program/toolkit.h"
+
+class WebToolkit final : public Toolkit {
+public:
+    ControlHandle create_control(const ControlSpec& request) override;
+    void destroy_control(ControlHandle control) override;
+    void set_text(ControlHandle control, const char* text) override;
+    void get_text(ControlHandle control, char* out, int capacity) override;
+    void set_focus(ControlHandle control) override;
+    void select_range(ControlHandle control, int start, int end) override;
+    void add_item(ControlHandle combobox, const char* text) override;
+    void choose_item(ControlHandle combobox, int index) override;
+    int read_choice(ControlHandle combobox) override;
+    void repaint() override;
+    void show_message(const char* text, const char* caption) override;
+    bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity, char* title,
+                     int title_capacity) override;
+    bool read_file(const char* path, std::string& bytes) override;
+    bool write_file(const char* path, const std::string& bytes) override;
+};
+
+class WebPainter final : public Painter {
+public:
+    void rectangle(int left, int top, int right, int bottom) override;
+    void text(int x, int y, const char* text, int length) override;
+};

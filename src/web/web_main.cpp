@@ -1,0 +1,40 @@
+// The page's program: the one program record and the entry points the page's script calls.
+// The script calls web_start once the module is ready, web_paint when a frame needs the status
+// panel, and web_command for each button click; a command may wait for a dialog of the page,
+// so the script calls it asynchronously and starts no other command until it has ended.
+#include <emscripten/emscripten.h>
+
+#include <cstring>
+
+#include "program/program.h"
+#include "program/ui_texts.h"
+#include "web/web_backend.h"
+
+namespace {
+
+WebToolkit toolkit;
+Program program;
+
+}  // namespace
+
+EM_JS(void, web_set_title, (const char* text, int length), {
+    battlenotePage.setTitle(HEAPU8.slice(text, text + length));
+});
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_start() {
+    web_set_title(text_window_title, static_cast<int>(std::strlen(text_window_title)));
+    program_init(program, toolkit);
+    program_create(program);
+    toolkit.repaint();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_paint() {
+    WebPainter painter;
+    program_paint(program, painter);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_command(int id) { return program_command(program, id); }
+
+}  // extern "C"

@@ -1,0 +1,217 @@
+// The toolkit seam's operations as calls into the page's script (battlenote-page.js), which
+// owns the page elements. Texts go out as code page 932 bytes and come back the same way; a
+// text, file or path coming back waits in the script's scratch until take_scratch copies it.
+#include "web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "model/sjis.h"
+
+namespace {
+
+// The kinds of element the page makes, by the class and style of a control.
+enum ControlKind { kLineEdit = 0, kMultiLineEdit = 1, kPushButton = 2, kDropDownList = 3 };
+
+int handle_number(ControlHandle control) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(control));
+}
+
+}  // namespace
+
+EM_JS(int, web_create_control, (int kind, const char* caption, int caption_length, int tab_stop,
+                                int visible, int x, int y, int width, int height, int id), {
+    return battlenotePage.createControl(kind, HEAPU8.slice(caption, caption + caption_length),
+                                        tab_stop !== 0, visible !== 0, x, y, width, height, id);
+});
+
+EM_JS(void, web_destroy_control, (int control), { battlenotePage.destroyControl(control); });
+
+EM_JS(void, web_set_text, (int control, const char* text, int length), {
+    battlenotePage.setText(control, HEAPU8.slice(text, text + length));
+});
+
+// Leaves the control's text in the scratch; returns its length in bytes.
+EM_JS(int, web_get_text, (int control), {
+    battlenotePage.scratch = battlenotePage.textBytes(control);
+    return battlenotePage.scratch.length;
+});
+
+EM_JS(void, web_take_scratch, (char* out), {
+    HEAPU8.set(battlenotePage.scratch, out);
+    battlenotePage.scratch = null;
+});
+
+EM_JS(void, web_set_focus, (int control), { battlenotePage.setFocus(control); });
+
+EM_JS(void, web_select_range, (int control, int start, int end), {
+    battlenotePage.selectRange(control, start, end);
+});
+
+EM_JS(void, web_add_item, (int control, const char* text, int length), {
+    battlenotePage.addItem(control, HEAPU8.slice(text, text + length));
+});
+
+EM_JS(void, web_choose_item, (int control, int index), { battlenotePage.chooseItem(control, index); });
+
+EM_JS(int, web_read_choice, (int control), { return battlenotePage.readChoice(control); });
+
+EM_JS(void, web_repaint, (), { battlenotePage.repaint(); });
+
+EM_ASYNC_JS(void, web_show_message, (const char* text, int text_length, const char* caption,
+                                     int caption_length), {
+    await battlenotePage.showMessage(HEAPU8.slice(text, text + text_length),
+                                     HEAPU8.slice(caption, caption + caption_length));
+});
+
+// Leaves the chosen path (UTF-8) in the scratch and returns its length; -1 when cancelled.
+EM_ASYNC_JS(int, web_file_dialog, (const char* title, int title_length, const char* description,
+                                   int description_length, const char* patterns,
+                                   const char* extension, int must_exist, const char* initial), {
+    const chosen = await battlenotePage.fileDialog({
+        title: HEAPU8.slice(title, title + title_length),
+        description: HEAPU8.slice(description, description + description_length),
+        patterns: UTF8ToString(patterns),
+        extension: UTF8ToString(extension),
+        mustExist: must_exist !== 0,
+        initial: UTF8ToString(initial),
+    });
+    if (chosen === null) return -1;
+    battlenotePage.scratch = new TextEncoder().encode(chosen);
+    return battlenotePage.scratch.length;
+});
+
+// Leaves the file's bytes in the scratch and returns their count; -1 when there is no such file.
+EM_JS(int, web_read_file, (const char* path), {
+    const bytes = battlenotePage.readFile(UTF8ToString(path));
+    if (bytes === null) return -1;
+    battlenotePage.scratch = bytes;
+    return bytes.length;
+});
+
+EM_JS(int, web_write_file, (const char* path, const char* bytes, int length), {
+    return battlenotePage.writeFile(UTF8ToString(path), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+});
+
+EM_JS(void, web_paint_rectangle, (int left, int top, int right, int bottom), {
+    battlenotePage.paintRectangle(left, top, right, bottom);
+});
+
+EM_JS(void, web_paint_text, (int x, int y, const char* text, int length), {
+    battlenotePage.paintText(x, y, HEAPU8.slice(text, text + length));
+});
+
+namespace {
+
+// Takes what the script left in its scratch, length bytes of it.
+std::string take_scratch(int length) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (length > 0) web_take_scratch(bytes.data());
+    return bytes;
+}
+
+int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+}  // namespace
+
+ControlHandle WebToolkit::create_control(const ControlSpec& request) {
+    int kind;
+    if (std::strcmp(request.class_name, kEditClass) == 0) {
+        kind = (request.style & ES_MULTILINE) ? kMultiLineEdit : kLineEdit;
+    } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
+        kind = kPushButton;
+    } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
+        kind = kDropDownList;
+    } else {
+        return nullptr;
+    }
+    const char* caption = request.caption ? request.caption : "";
+    const int number = web_create_control(kind, caption, text_length(caption),
+                                          (request.style & WS_TABSTOP) != 0,
+                                          (request.style & WS_VISIBLE) != 0, request.x, request.y,
+                                          request.width, request.height, request.id);
+    return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(number));
+}
+
+void WebToolkit::destroy_control(ControlHandle control) {
+    if (control) web_destroy_control(handle_number(control));
+}
+
+void WebToolkit::set_text(ControlHandle control, const char* text) {
+    if (control) web_set_text(handle_number(control), text, text_length(text));
+}
+
+void WebToolkit::get_text(ControlHandle control, char* out, int capacity) {
+    if (capacity <= 0) return;
+    if (!control) {
+        out[0] = '\0';
+        return;
+    }
+    const std::string bytes = take_scratch(web_get_text(handle_number(control)));
+    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+}
+
+void WebToolkit::set_focus(ControlHandle control) {
+    if (control) web_set_focus(handle_number(control));
+}
+
+void WebToolkit::select_range(ControlHandle control, int start, int end) {
+    if (control) web_select_range(handle_number(control), start, end);
+}
+
+void WebToolkit::add_item(ControlHandle combobox, const char* text) {
+    if (combobox) web_add_item(handle_number(combobox), text, text_length(text));
+}
+
+void WebToolkit::choose_item(ControlHandle combobox, int index) {
+    if (combobox) web_choose_item(handle_number(combobox), index);
+}
+
+int WebToolkit::read_choice(ControlHandle combobox) {
+    return combobox ? web_read_choice(handle_number(combobox)) : -1;
+}
+
+void WebToolkit::repaint() { web_repaint(); }
+
+void WebToolkit::show_message(const char* text, const char* caption) {
+    web_show_message(text, text_length(text), caption, text_length(caption));
+}
+
+bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+                             char* title, int title_capacity) {
+    const int length = web_file_dialog(request.title, text_length(request.title),
+                                       request.filter_description,
+                                       text_length(request.filter_description),
+                                       request.filter_patterns ? request.filter_patterns : "",
+                                       request.default_extension ? request.default_extension : "",
+                                       request.must_exist, path);
+    if (length < 0) return false;
+    const std::string chosen = take_scratch(length);
+    // A name that does not fit is refused whole: the program keeps what it had.
+    const std::size_t slash = chosen.find_last_of('/');
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    if (chosen.empty() || length >= path_capacity || static_cast<int>(name.size()) >= title_capacity)
+        return false;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+    std::memcpy(title, name.c_str(), name.size() + 1);
+    return true;
+}
+
+bool WebToolkit::read_file(const char* path, std::string& bytes) {
+    const int length = web_read_file(path);
+    if (length < 0) return false;
+    bytes = take_scratch(length);
+    return true;
+}
+
+bool WebToolkit::write_file(const char* path, const std::string& bytes) {
+    return web_write_file(path, bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
+
+void WebPainter::rectangle(int left, int top, int right, int bottom) {
+    web_paint_rectangle(left, top, right, bottom);
+}
+
+void WebPainter::text(int x, int y, const char* text, int length) { web_paint_text(x, y, text, length); }
