@@ -1,0 +1,369 @@
+// The web page end to end in headless Chromium: the example match typed in and saved in all
+// three formats, byte for byte as the stored logs; a saved log loaded back and continued; the
+// refusal to start; Tab on both screens; player.txt kept in the browser; edits that refuse what
+// code page 932 cannot hold; the page's code page 932 against iconv's; screenshots of both screens.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+
+const { Browser } = require('./chromium.js');
+const { ProgramRun, root, site, output } = require('./program_run.js');
+
+const fixtures = path.join(root, 'tests/fixtures');
+const downloads = path.join(output, 'downloads');
+let browser;
+
+test.before(async () => {
+    fs.rmSync(output, { recursive: true, force: true });
+    fs.mkdirSync(downloads, { recursive: true });
+    browser = await Browser.launch(downloads);
+});
+
+test.after(async () => {
+    if (browser) await browser.close();
+});
+
+const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
+const unsjis = (bytes) => new TextDecoder('shift_jis').decode(bytes);
+
+// The first line where two logs differ, decoded.
+function firstDifference(got, expected) {
+    const a = unsjis(got).split('\n');
+    const b = unsjis(expected).split('\n');
+    for (let i = 0; i < Math.max(a.length, b.length); ++i) {
+        if (a[i] !== b[i]) return `line ${i + 1}: got ${JSON.stringify(a[i])}, expected ${JSON.stringify(b[i])}`;
+    }
+    return 'same lines, different bytes';
+}
+
+function assertSameBytes(got, expected, what) {
+    assert.ok(Buffer.compare(got, expected) === 0, `${what}: ${firstDifference(got, expected)}`);
+}
+
+// The example match's placeholders, and what the user types for them.
+function literalNames() {
+    const n = { P: 'P', Q: 'Q', X: 'X', Y: 'Y', Z: 'Z' };
+    for (let k = 0; k < 6; ++k) for (const side of ['A', 'I', 'B']) n[side + k] = side + k;
+    for (let m = 1; m <= 4; ++m) n['M' + m] = 'M' + m;
+    return n;
+}
+
+function japaneseNames() {
+    const n = { P: 'たろう', Q: 'ジロー', X: '雨パで行く\n様子見から', Y: '読み勝ち！\n次は交代', Z: 'こんらん' };
+    const own = ['いぬ', 'ねこ', 'とり', 'さかな', 'うま', 'くま'];
+    const items = ['木の実', 'お守り', '', '石', '羽根', '角'];
+    const theirs = ['きつね', 'たぬき', 'さる', 'しか', 'へび', 'かめ'];
+    for (let k = 0; k < 6; ++k) {
+        n['A' + k] = own[k];
+        n['I' + k] = items[k];
+        n['B' + k] = theirs[k];
+    }
+    Object.assign(n, { M1: 'たいあたり', M2: 'ひっかく', M3: 'かみつく', M4: 'まもる' });
+    return n;
+}
+
+// The stored example log with its placeholders replaced by names; the log holds ASCII letters
+// only in the placeholders.
+function expectedWith(example, names) {
+    const text = unsjis(example).replace(/(?<![A-Za-z0-9])([A-Z][0-9]?)(?![A-Za-z0-9])/g,
+        (_, key) => names[key].replace(/\n/g, '\r\n'));
+    return sjis(text);
+}
+
+const fixture = (name) => fs.readFileSync(path.join(fixtures, name));
+
+async function enterExampleTeams(s, n) {
+    await s.type(1000, n.P);
+    await s.type(1001, n.Q);
+    for (let k = 0; k < 6; ++k) {
+        await s.type(100 + k, n['A' + k]);
+        await s.type(106 + k, n['I' + k]);
+        await s.type(112 + k, n['B' + k]);
+    }
+    await s.type(124, n.X);
+    for (const id of [1104, 1100, 1102, 1303]) await s.click(id);
+}
+
+// Turn 1 with the user first, its end state (A4 at 60 poisoned, B3 at 75 with Z), on to turn 2;
+// turn 2 in rain with the opponent first and a comment, left on screen.
+async function playExampleTurns(s, n) {
+    await s.type(120, n.M1);
+    await s.type(121, n.M2);
+    await s.choose(302, 2);
+    await s.type(126, '60');
+    await s.type(127, '75');
+    await s.type(123, n.Z);
+    await s.click(203);
+    await s.choose(304, 2);
+    await s.click(201);
+    await s.type(120, n.M3);
+    await s.type(121, n.M4);
+    await s.type(124, n.Y);
+}
+
+test('the example match saves as the stored text, wiki and HTML logs', async () => {
+    const s = await ProgramRun.open(browser);
+    await enterExampleTeams(s, literalNames());
+    await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
+    await playExampleTurns(s, literalNames());
+
+    const text = await s.save(204, 'example');
+    await s.waitPainted(10, 10, '3ターン目');
+    // Back to turn 2, which the save stored, and saved again in the other formats: the same two
+    // turns each time. A name typed without extension gets the format's own.
+    await s.click(205);
+    const wiki = await s.save(206, 'example-wiki');
+    await s.click(205);
+    const html = await s.save(208, 'example');
+
+    const cases = [
+        [text, 'example.txt', 'example.txt', 'txt形式ログ(*.txt)', ''],
+        [wiki, 'example-wiki.txt', 'example.wiki.txt', 'wiki形式ログ(*.txt)', 'example.txt'],
+        [html, 'example.html', 'example.html', 'html形式ログ(*.htm)', 'example-wiki.txt'],
+    ];
+    for (const [saved, name, expected, type, offered] of cases) {
+        assert.deepEqual(saved.dialog, { title: '保存', type, name: offered });
+        assert.equal(saved.name, name);
+        assertSameBytes(saved.bytes, fixture(expected), name);
+    }
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
+test('a Japanese match saves, loads back on a new page and goes on', async () => {
+    const names = japaneseNames();
+    let saved;
+    {
+        const s = await ProgramRun.open(browser);
+        await s.page.send('Network.enable');
+        const requests = [];
+        browser.on((m) => {
+            if (m.sessionId === s.page.sessionId && m.method === 'Network.requestWillBeSent') requests.push(m.params.request.url);
+        });
+        await enterExampleTeams(s, names);
+        assert.equal(await s.text(124), names.X);
+        await s.screenshot('entry_screen.png');
+        await s.click(200);
+        await s.waitPainted(30, 85, '自分:うま＠羽根 100％ 普通 ');
+        await s.waitPainted(30, 105, '相手:しか 100％ 普通 ');
+        await playExampleTurns(s, names);
+        await s.screenshot('turn_screen.png');
+        saved = await s.save(204, '対戦記録');
+        assert.equal(saved.name, '対戦記録.txt');
+        assertSameBytes(saved.bytes, expectedWith(fixture('example.txt'), names), saved.name);
+        // Nothing was fetched or sent: the save is a download made in the page.
+        assert.deepEqual(requests.filter((url) => !url.startsWith('blob:')), []);
+        await s.close();
+    }
+    const log = path.join(output, saved.name);
+    fs.writeFileSync(log, saved.bytes);
+
+    const s = await ProgramRun.open(browser);
+    const dialog = await s.load(log);
+    assert.deepEqual(dialog, { title: '読み込み', type: 'txt形式ログ(*.txt)', name: '' });
+    // Loaded turn 1 on screen, its start state in the panel; turn 1's end state is turn 2's start.
+    await s.waitPainted(10, 10, '1ターン目');
+    assert.equal(await s.exists(207), false);
+    assert.equal(await s.painted(30, 85), '自分:うま＠羽根 100％ 普通 ');
+    assert.equal(await s.painted(30, 105), '相手:しか 100％ 普通 ');
+    const shown = [[120, 'たいあたり'], [121, 'ひっかく'], [201, '自分'], [304, '普通'], [300, 'うま＠羽根'],
+        [302, '毒'], [126, '60'], [127, '75'], [123, 'こんらん']];
+    for (const [id, text] of shown) assert.equal(await s.text(id), text, `control ${id}`);
+    await s.click(203);
+    await s.waitPainted(30, 85, '自分:うま＠羽根 60％ 毒 ');
+    assert.equal(await s.painted(30, 105), '相手:しか 75％ 普通 こんらん');
+    assert.equal(await s.text(201, 0), '相手');
+    assert.equal(await s.text(124), names.Y);
+    // And goes on: a third turn, saved again under the name the dialog offers.
+    await s.click(203);
+    await s.type(120, 'でんき');
+    const again = await s.save(204, '対戦記録.txt');
+    assert.equal(again.dialog.name, '対戦記録.txt');
+    const before = expectedWith(fixture('example.txt'), names);
+    assert.ok(Buffer.compare(again.bytes.subarray(0, before.length), before) === 0);
+    const added = unsjis(again.bytes.subarray(before.length));
+    assert.ok(added.startsWith('\r\n【3ターン目(雨)】\r\n'), added);
+    // The opponent still acts first, as on turn 2.
+    assert.ok(added.endsWith('相手＞でんき\r\n自分＞\r\n'), added);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
+test('the entry screen tabs in creation order and refuses to start without three picks', async () => {
+    const s = await ProgramRun.open(browser);
+    await s.click(1000);
+    const order = [100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
+        1001, 112, 113, 114, 115, 116, 117, 200, 1000];
+    for (const id of order) {
+        await s.tab();
+        assert.equal(await s.focusedId(), id);
+    }
+    await s.tab(true);
+    assert.equal(await s.focusedId(), 200);
+    // Tab in the selection comment, made last, leaves it for the stops around it and types
+    // nothing.
+    for (const [shift, id] of [[false, 1000], [true, 200]]) {
+        await s.click(124);
+        await s.tab(shift);
+        assert.equal(await s.focusedId(), id);
+    }
+    assert.equal(await s.text(124), '');
+
+    await s.type(100, 'いぬ');
+    await s.click(1104);
+    await s.click(1100);
+    assert.equal(await s.text(1104), '１');
+    assert.equal(await s.text(1100), '２');
+    assert.deepEqual(await s.notice(200), ['', '3匹選出されていません']);
+    // Still the entry screen, with what was typed.
+    assert.equal(await s.text(100), 'いぬ');
+    assert.equal(await s.exists(120), false);
+    assert.equal(await s.painted(10, 10), '0ターン目');
+    // The third pick lets it start.
+    await s.click(1102);
+    await s.click(200);
+    assert.equal(await s.exists(200), false);
+    assert.equal(await s.exists(1000), false);
+    assert.equal(await s.exists(120), true);
+    await s.waitPainted(10, 10, '1ターン目');
+    await s.close();
+});
+
+// player.txt as the Qt backend's tests write it: names, items and four moves a creature.
+function playerFile() {
+    const own = ['いぬ', 'ねこ', 'とり', 'さかな', 'うま', 'くま'];
+    let lines = 'たろう\n';
+    own.forEach((name, k) => {
+        lines += `${name}\n持ち物${k}\n`;
+        for (let j = 1; j <= 4; ++j) lines += `${name}の技${j}\r\n`;
+    });
+    return sjis(lines);
+}
+
+test('player.txt is picked once, kept, and forgotten; the turn screen tabs, marks and moves', async () => {
+    const player = path.join(output, 'player.txt');
+    fs.writeFileSync(player, playerFile());
+    const s = await ProgramRun.open(browser);
+    await s.page.setFiles('document.getElementById("player-input")', [player]);
+    await s.page.waitFor('!document.getElementById("player-reload").hidden');
+    await s.page.click('document.getElementById("player-reload")');
+    await s.page.waitFor(`${s.control(1000)}?.value === 'たろう'`);
+    assert.equal(await s.text(104), 'うま');
+    assert.equal(await s.text(110), '持ち物4');
+    // Kept in the browser: a later visit has it too.
+    await s.reload();
+    assert.equal(await s.text(1000), 'たろう');
+
+    for (const id of [1104, 1100, 1102, 200]) await s.click(id);
+    assert.equal(await s.text(1200), 'うまの技1');
+    assert.equal(await s.text(1203), 'うまの技4');
+    await s.click(120);
+    for (const id of [121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120]) {
+        await s.tab();
+        assert.equal(await s.focusedId(), id);
+    }
+    await s.tab(true);
+    assert.equal(await s.focusedId(), 203);
+
+    // The user's side acts first: a preset move fills the first row and moves on.
+    await s.click(1201);
+    assert.equal(await s.text(120), 'うまの技2');
+    assert.equal(await s.focusedId(), 121);
+    // Either 201 button swaps the sides; then the second row is the user's.
+    await s.click(201, 0);
+    assert.deepEqual([await s.text(201, 0), await s.text(201, 1)], ['相手', '自分']);
+    await s.click(1202);
+    assert.equal(await s.text(121), 'うまの技3');
+    assert.equal(await s.focusedId(), 120);
+    await s.click(201, 1);
+    assert.deepEqual([await s.text(201, 0), await s.text(201, 1)], ['自分', '相手']);
+    // A switch mark replaces the row and leaves the caret after the arrow.
+    await s.click(1400);
+    assert.equal(await s.focusedId(), 120);
+    await s.page.insertText('さかな');
+    assert.equal(await s.text(120), '交換→さかな');
+    // A failure mark appends and moves to the other row.
+    await s.click(1403);
+    assert.equal(await s.text(121), 'うまの技3→失敗');
+    assert.equal(await s.focusedId(), 120);
+
+    // Forgotten, the next visit starts empty.
+    await s.page.click('document.getElementById("player-forget")');
+    await s.reload();
+    assert.equal(await s.text(1000), '');
+    assert.equal(await s.text(104), '');
+    await s.close();
+});
+
+test('edits refuse characters code page 932 cannot hold, however they come in', async () => {
+    const s = await ProgramRun.open(browser);
+    for (const id of [1000, 124]) {
+        await s.page.evaluate(`${s.control(id)}.focus()`);
+        // Typed or committed text: what code page 932 cannot hold is left out, and a wave dash
+        // becomes the full-width tilde it is stored as.
+        await s.page.insertText('A😀𠮷〜B');
+        assert.equal(await s.text(id), 'A～B', `control ${id}`);
+        // An input method's composition that ends in such a character commits nothing.
+        await s.page.send('Input.imeSetComposition', { text: '😀', selectionStart: 2, selectionEnd: 2 });
+        await s.page.insertText('😀');
+        await s.page.insertText('C');
+        assert.equal(await s.text(id), 'A～BC', `control ${id}`);
+    }
+    // What the edit shows is what the program stores: the player's name reaches the log so.
+    for (const id of [1100, 1101, 1102, 200]) await s.click(id);
+    await s.click(203);
+    const saved = await s.save(204, 'refused');
+    assert.ok(unsjis(saved.bytes).startsWith('【0ターン目】\r\n＜A～BC＞\r\n'), unsjis(saved.bytes));
+    await s.close();
+});
+
+test('the page decodes and encodes every code as iconv does', async () => {
+    const roundTrips = fs.readFileSync(path.join(path.dirname(site), 'tools/cp932-round-trips.json'), 'utf8');
+    const s = await ProgramRun.open(browser);
+    // For each code iconv decodes: the browser's decoder, then the page's table, give the code
+    // iconv gives back for the same character.
+    const wrong = await s.page.evaluate(`(() => {
+        const decoder = new TextDecoder('shift_jis');
+        const wrong = [];
+        for (const [code, back] of ${roundTrips}) {
+            const bytes = code > 0xff ? [code >> 8, code & 0xff] : [code];
+            const got = battlenotePage.encode(decoder.decode(new Uint8Array(bytes)));
+            const expected = back > 0xff ? [back >> 8, back & 0xff] : [back];
+            if (got.join() !== expected.join()) wrong.push(code.toString(16) + ':' + Array.from(got, (b) => b.toString(16)).join(' '));
+        }
+        return wrong;
+    })()`);
+    assert.deepEqual(wrong, []);
+    await s.close();
+});
+
+test('the page also runs from a static web server, fetching only its own files', async () => {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    const server = http.createServer((request, response) => {
+        const file = path.join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const s = await ProgramRun.open(browser, base + 'index.html');
+        assert.equal(await s.painted(10, 10), '0ターン目');
+        const fetched = await s.page.evaluate('performance.getEntriesByType("resource").map((e) => e.name)');
+        assert.deepEqual(fetched.filter((url) => !url.startsWith(base)), []);
+        assert.deepEqual(s.page.errors, []);
+        await s.close();
+    } finally {
+        server.close();
+    }
+});

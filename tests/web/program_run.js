@@ -1,0 +1,142 @@
+// The program on one page of headless Chromium, with the user's actions on its controls by
+// identifier: type, click, choose, press Tab, answer the notice and the file dialogs.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.resolve(process.env.BATTLENOTE_SITE || path.join(root, 'build-web/site'));
+const output = path.resolve(process.env.BATTLENOTE_OUTPUT || path.join(root, 'build-web/test-output'));
+const siteUrl = pathToFileURL(path.join(site, 'index.html')).href;
+
+class ProgramRun {
+    // Opens the page (by default from file://) and waits until the entry screen is painted.
+    static async open(browser, url = siteUrl) {
+        const run = new ProgramRun(browser, await browser.newPage());
+        await run.page.goto(url);
+        await run.page.waitFor('document.querySelector("#panel-texts p")');
+        return run;
+    }
+
+    constructor(browser, page) {
+        this.browser = browser;
+        this.page = page;
+    }
+
+    async reload() {
+        await this.page.goto(siteUrl);
+        await this.page.waitFor('document.querySelector("#panel-texts p")');
+    }
+
+    control(id, nth = 0) {
+        return `document.querySelectorAll('#window [data-id="${id}"]')[${nth}]`;
+    }
+
+    exists(id, nth = 0) {
+        return this.page.evaluate(`!!${this.control(id, nth)}`);
+    }
+
+    // What a control shows: an edit's text (line ends as \n), a button's caption, the chosen item.
+    text(id, nth = 0) {
+        return this.page.evaluate(`(() => { const e = ${this.control(id, nth)};
+            if (e.tagName === 'SELECT') return e.selectedOptions[0] ? e.selectedOptions[0].text : '';
+            return e.tagName === 'BUTTON' ? e.textContent : e.value; })()`);
+    }
+
+    // Replaces an edit's contents with text, as typed or committed by an input method.
+    async type(id, text) {
+        await this.page.evaluate(`(() => { const e = ${this.control(id)}; e.focus(); e.select(); })()`);
+        await this.page.insertText(text);
+    }
+
+    async click(id, nth = 0) {
+        await this.page.click(this.control(id, nth));
+    }
+
+    choose(id, index) {
+        return this.page.evaluate(`(() => { const e = ${this.control(id)}; e.selectedIndex = ${index};
+            e.dispatchEvent(new Event('change', { bubbles: true })); })()`);
+    }
+
+    tab(shift = false) {
+        return this.page.key('Tab', { shift });
+    }
+
+    // The identifier of the control with the focus, 0 for none.
+    focusedId() {
+        return this.page.evaluate('Number(document.activeElement.dataset.id || 0)');
+    }
+
+    // The text painted with its top-left corner at (x, y), once painted; null when there is none.
+    painted(x, y) {
+        return this.page.evaluate(
+            `document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]')?.textContent ?? null`);
+    }
+
+    // Waits until (x, y) shows text: the panel is painted on the next frame after a command.
+    async waitPainted(x, y, text) {
+        const expression = `document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]')?.textContent`;
+        try {
+            await this.page.waitFor(`${expression} === ${JSON.stringify(text)}`, 3000);
+        } catch (error) {
+            throw new Error(`(${x}, ${y}) shows ${JSON.stringify(await this.page.evaluate(expression))}, not ${JSON.stringify(text)}`);
+        }
+    }
+
+    // Clicks a button whose command shows the notice; gives the notice's caption and text and
+    // closes it with OK.
+    async notice(id) {
+        await this.click(id);
+        await this.page.waitFor('document.getElementById("notice").open');
+        const seen = await this.page.evaluate(`[document.getElementById('notice-caption').textContent,
+            document.getElementById('notice-text').textContent]`);
+        await this.page.click('document.querySelector("#notice button")');
+        await this.page.waitFor('!document.getElementById("notice").open');
+        return seen;
+    }
+
+    dialogTexts() {
+        return this.page.evaluate(`({ title: document.getElementById('file-title').textContent,
+            type: document.getElementById('file-type').selectedOptions[0].text,
+            name: document.getElementById('file-name').value })`);
+    }
+
+    // Saves through button id, typing name into the save dialog; gives what the dialog showed
+    // and the download: its name and bytes.
+    async save(id, name) {
+        const before = this.browser.downloads.length;
+        await this.click(id);
+        await this.page.waitFor('document.getElementById("file-dialog").open');
+        const dialog = await this.dialogTexts();
+        await this.page.evaluate('(() => { const e = document.getElementById("file-name"); e.focus(); e.select(); })()');
+        await this.page.insertText(name);
+        await this.page.click('document.getElementById("file-ok")');
+        const file = await this.browser.download(before);
+        return { dialog, ...file };
+    }
+
+    // Loads a file through button 207 and the loading dialog, picking it in the dialog's file
+    // field; gives what the dialog showed.
+    async load(file) {
+        await this.click(207);
+        await this.page.waitFor('document.getElementById("file-dialog").open');
+        const dialog = await this.dialogTexts();
+        await this.page.setFiles('document.getElementById("file-pick")', [file]);
+        await this.page.click('document.getElementById("file-ok")');
+        await this.page.waitFor('!document.getElementById("file-dialog").open');
+        return dialog;
+    }
+
+    async screenshot(name) {
+        fs.mkdirSync(output, { recursive: true });
+        await this.page.screenshot(path.join(output, name));
+    }
+
+    async close() {
+        await this.page.send('Page.close').catch(() => {});
+    }
+}
+
+module.exports = { ProgramRun, root, site, output, siteUrl };
