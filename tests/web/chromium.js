@@ -91,7 +91,7 @@ class Browser {
     async newPage() {
         const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
         const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-        const page = new Page(this, sessionId);
+        const page = new Page(this, sessionId, targetId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
         await page.send('Emulation.setDeviceMetricsOverride',
@@ -125,9 +125,10 @@ class Browser {
 }
 
 class Page {
-    constructor(browser, sessionId) {
+    constructor(browser, sessionId, targetId) {
         this.browser = browser;
         this.sessionId = sessionId;
+        this.targetId = targetId;
         this.errors = [];
         browser.on((message) => {
             if (message.sessionId !== sessionId) return;
@@ -197,6 +198,10 @@ class Page {
 
     async setFiles(expression, files) {
         await this.send('DOM.setFileInputFiles', { objectId: await this.objectId(expression), files });
+    }
+
+    close() {
+        return this.browser.send('Target.closeTarget', { targetId: this.targetId });
     }
 
     async screenshot(file) {

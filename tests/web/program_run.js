@@ -135,7 +135,7 @@ class ProgramRun {
     }
 
     async close() {
-        await this.page.send('Page.close').catch(() => {});
+        await this.page.close();
     }
 }
 
