@@ -320,14 +320,23 @@
 
     // ---- Commands ---------------------------------------------------------------------------
 
+    // A click that comes while a command still runs (a dialog has closed, and the command goes
+    // on a moment later) waits for it, as a window system's message queue would keep it.
+    const waiting_commands = [];
+
     function command(id) {
-        if (busy || !Module.calledRun) return;
+        if (!Module.calledRun) return;
+        if (busy) {
+            waiting_commands.push(id);
+            return;
+        }
         busy = true;
         Module.ccall('web_command', 'number', ['number'], [id], { async: true })
             .catch((reason) => console.error(reason))
             .finally(() => {
                 busy = false;
-                if (paint_wanted) repaint();
+                if (waiting_commands.length > 0) command(waiting_commands.shift());
+                else if (paint_wanted) repaint();
             });
     }
 

@@ -4,7 +4,7 @@
 // code page 932 cannot hold; the page's code page 932 against iconv's; screenshots of both screens.
 'use strict';
 
-const test = require('node:test');
+const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -18,13 +18,13 @@ const fixtures = path.join(root, 'tests/fixtures');
 const downloads = path.join(output, 'downloads');
 let browser;
 
-test.before(async () => {
+before(async () => {
     fs.rmSync(output, { recursive: true, force: true });
     fs.mkdirSync(downloads, { recursive: true });
     browser = await Browser.launch(downloads);
 });
 
-test.after(async () => {
+after(async () => {
     if (browser) await browser.close();
 });
 
@@ -185,9 +185,9 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
     await s.type(120, 'でんき');
     const again = await s.save(204, '対戦記録.txt');
     assert.equal(again.dialog.name, '対戦記録.txt');
-    const before = expectedWith(fixture('example.txt'), names);
-    assert.ok(Buffer.compare(again.bytes.subarray(0, before.length), before) === 0);
-    const added = unsjis(again.bytes.subarray(before.length));
+    const earlier = expectedWith(fixture('example.txt'), names);
+    assert.ok(Buffer.compare(again.bytes.subarray(0, earlier.length), earlier) === 0);
+    const added = unsjis(again.bytes.subarray(earlier.length));
     assert.ok(added.startsWith('\r\n【3ターン目(雨)】\r\n'), added);
     // The opponent still acts first, as on turn 2.
     assert.ok(added.endsWith('相手＞でんき\r\n自分＞\r\n'), added);
@@ -214,6 +214,15 @@ test('the entry screen tabs in creation order and refuses to start without three
         assert.equal(await s.focusedId(), id);
     }
     assert.equal(await s.text(124), '');
+
+    // A file without a first turn is refused with a notice; a cancelled dialog does nothing.
+    await s.load(path.join(fixtures, 'no_turns.txt'));
+    assert.deepEqual(await s.closeNotice(), ['', '1ターン目がないため読み込めません']);
+    await s.click(207);
+    await s.page.waitFor('document.getElementById("file-dialog").open');
+    await s.page.click('document.getElementById("file-cancel")');
+    await s.page.waitFor('!document.getElementById("file-dialog").open');
+    assert.equal(await s.exists(207), true);
 
     await s.type(100, 'いぬ');
     await s.click(1104);

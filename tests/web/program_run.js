@@ -89,6 +89,10 @@ class ProgramRun {
     // closes it with OK.
     async notice(id) {
         await this.click(id);
+        return this.closeNotice();
+    }
+
+    async closeNotice() {
         await this.page.waitFor('document.getElementById("notice").open');
         const seen = await this.page.evaluate(`[document.getElementById('notice-caption').textContent,
             document.getElementById('notice-text').textContent]`);
