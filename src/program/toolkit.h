@@ -2,7 +2,8 @@
 // Texts cross it as code page 932 bytes; a backend converts at its own edge. Paths are the
 // backend's native bytes (never code page 932) and the program only hands them back.
 //
-// Backends: win32/ (Windows), qt/ (Qt 6 Widgets), tests/headless (records everything).
+// Backends: win32/ (Windows), qt/ (Qt 6 Widgets), web/ (a page in a browser), tests/headless
+// (records everything).
 #pragma once
 
 #include <cstdint>
