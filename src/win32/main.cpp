@@ -6,6 +6,8 @@
 
 #include "program/program.h"
 #include "program/ui_texts.h"
+#include "win32/resource_ids.h"
+#include "win32/win32_dpi.h"
 #include "win32/win32_font.h"
 #include "win32/win32_text.h"
 #include "win32/win32_toolkit.h"
@@ -13,6 +15,9 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"battlenote";
+// The main window's size in layout pixels (at 96 DPI).
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 700;
 
 Win32Toolkit toolkit;
 Program program;
@@ -27,7 +32,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
         {
-            Win32Painter painter(dc, toolkit.font);
+            Win32Painter painter(dc, toolkit.font, toolkit.dpi);
             program_paint(program, painter);
         }
         EndPaint(window, &paint);
@@ -46,9 +51,14 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
 }
 
+// The program's icon at the size the system shows it at (the metric, scaled for the DPI).
+HICON program_icon(HINSTANCE instance, int width_metric, int height_metric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(BATTLENOTE_ICON), IMAGE_ICON,
+                                         GetSystemMetrics(width_metric), GetSystemMetrics(height_metric),
+                                         LR_SHARED));
+}
+
 bool register_main_class(HINSTANCE instance) {
-    const auto icon = static_cast<HICON>(
-        LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.style = CS_HREDRAW | CS_VREDRAW;
@@ -56,13 +66,13 @@ bool register_main_class(HINSTANCE instance) {
     window_class.cbClsExtra = 0;
     window_class.cbWndExtra = 30;
     window_class.hInstance = instance;
-    window_class.hIcon = icon;
+    window_class.hIcon = program_icon(instance, SM_CXICON, SM_CYICON);
     window_class.hCursor = static_cast<HCURSOR>(
         LoadImageW(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     window_class.lpszMenuName = nullptr;
     window_class.lpszClassName = kClassName;
-    window_class.hIconSm = icon;
+    window_class.hIconSm = program_icon(instance, SM_CXSMICON, SM_CYSMICON);
     return RegisterClassExW(&window_class) != 0;
 }
 
@@ -74,12 +84,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
-    toolkit.font = create_japanese_font();
+    toolkit.dpi = system_dpi();
+    toolkit.font = create_japanese_font(toolkit.dpi);
 
     if (!register_main_class(instance)) return 0;
     const std::wstring title = wide_from_cp932(text_window_title);
     HWND window = CreateWindowExW(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 800, 700, nullptr, nullptr, instance, nullptr);
+                                  CW_USEDEFAULT, scale_to_dpi(kWindowWidth, toolkit.dpi),
+                                  scale_to_dpi(kWindowHeight, toolkit.dpi), nullptr, nullptr, instance,
+                                  nullptr);
     if (window == nullptr) return 0;
     ShowWindow(window, show);
     UpdateWindow(window);

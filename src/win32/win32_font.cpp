@@ -2,6 +2,8 @@
 // Japanese font 16 pixels high (full-width characters 16 wide, the others 8).
 #include "win32/win32_font.h"
 
+#include "win32/win32_dpi.h"
+
 namespace {
 
 // Windows' own Japanese UI faces first, then faces common on other systems (for Wine).
@@ -35,7 +37,7 @@ bool find_japanese_face(HDC dc, const wchar_t* wanted, FaceSearch& search) {
 
 }  // namespace
 
-HFONT create_japanese_font() {
+HFONT create_japanese_font(int dpi) {
     HDC dc = GetDC(nullptr);
     FaceSearch search{};
     bool found = false;
@@ -48,8 +50,8 @@ HFONT create_japanese_font() {
     if (!found) found = find_japanese_face(dc, L"", search);
     ReleaseDC(nullptr, dc);
     if (!found) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    HFONT font = CreateFontW(-scale_to_dpi(16, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, search.face);
     return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }

@@ -45,8 +45,12 @@ void store_path(const wchar_t* wide, char* out, int capacity) {
 ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
     const std::wstring class_name = wide_from_cp932(request.class_name);
     const std::wstring caption = wide_from_cp932(request.caption);
-    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, request.x,
-                                   request.y, request.width, request.height, main_window,
+    const int left = scale_to_dpi(request.x, dpi);
+    const int top = scale_to_dpi(request.y, dpi);
+    const int width = scale_to_dpi(request.x + request.width, dpi) - left;
+    const int height = scale_to_dpi(request.y + request.height, dpi) - top;
+    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, left, top,
+                                   width, height, main_window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance,
                                    nullptr);
     if (control == nullptr) return nullptr;
@@ -147,18 +151,18 @@ bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file_w(wide_from_path_bytes(path).c_str(), bytes);
 }
 
-Win32Painter::Win32Painter(HDC dc, HFONT font)
-    : dc_(dc), previous_font_(font != nullptr ? SelectObject(dc, font) : nullptr) {}
+Win32Painter::Win32Painter(HDC dc, HFONT font, int dpi)
+    : dc_(dc), previous_font_(font != nullptr ? SelectObject(dc, font) : nullptr), dpi_(dpi) {}
 
 Win32Painter::~Win32Painter() {
     if (previous_font_ != nullptr) SelectObject(dc_, previous_font_);
 }
 
 void Win32Painter::rectangle(int left, int top, int right, int bottom) {
-    Rectangle(dc_, left, top, right, bottom);
+    Rectangle(dc_, scaled(left), scaled(top), scaled(right), scaled(bottom));
 }
 
 void Win32Painter::text(int x, int y, const char* bytes, int length) {
     const std::wstring wide = wide_from_cp932(bytes, length);
-    TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    TextOutW(dc_, scaled(x), scaled(y), wide.c_str(), static_cast<int>(wide.size()));
 }

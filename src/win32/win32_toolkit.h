@@ -5,19 +5,22 @@
 // each call; edits refuse characters code page 932 cannot hold; paths are UTF-16 from the file
 // dialog to CreateFileW and travel through the program as WTF-8 (lossless); files are replaced
 // whole through a temporary file and MoveFileExW; controls and panel use a Japanese font.
-// Lacks: high-DPI awareness (the layout is in fixed pixels and Windows scales the window), and
-// any drawing beyond a rectangle and text.
+// Positions and sizes from the program are 96 DPI layout pixels; controls and painting scale
+// them by the system DPI (nothing is reported back in pixels).
+// Lacks: any drawing beyond a rectangle and text.
 #pragma once
 
 #include <windows.h>
 
 #include "program/toolkit.h"
+#include "win32/win32_dpi.h"
 
 class Win32Toolkit final : public Toolkit {
 public:
     HINSTANCE instance = nullptr;
     HWND main_window = nullptr;  // parent of every control, owner of every dialog
     HFONT font = nullptr;        // given to every control and used for painting
+    int dpi = kLayoutDpi;        // the screen's: layout pixels are scaled by dpi / 96
 
     ControlHandle create_control(const ControlSpec& request) override;
     void destroy_control(ControlHandle control) override;
@@ -38,7 +41,8 @@ public:
 
 class Win32Painter final : public Painter {
 public:
-    Win32Painter(HDC dc, HFONT font);
+    // Draws at dpi, taking the program's coordinates as layout pixels.
+    Win32Painter(HDC dc, HFONT font, int dpi);
     ~Win32Painter();
     Win32Painter(const Win32Painter&) = delete;
     Win32Painter& operator=(const Win32Painter&) = delete;
@@ -47,6 +51,9 @@ public:
     void text(int x, int y, const char* bytes, int length) override;
 
 private:
+    int scaled(int layout_pixels) const { return scale_to_dpi(layout_pixels, dpi_); }
+
     HDC dc_;
     HGDIOBJ previous_font_;
+    int dpi_;
 };

@@ -2,10 +2,11 @@
 // the main window, types into edits, presses buttons, chooses list items, answers the message
 // box and the file dialog, reads controls and files back, and closes the window.
 //
-//   win32_driver.exe PROGRAM FIXTURES WORK [SCENARIO...]
+//   win32_driver.exe PROGRAM FIXTURES WORK [--dpi N] [SCENARIO...]
 // PROGRAM is battlenote.exe, FIXTURES the folder of the expected logs, WORK an empty folder for
-// the program's working folders and saved files. Prints one line per failed check and ends with
-// "N passed, N failed".
+// the program's working folders and saved files; --dpi N first checks that the system runs at N
+// DPI. Places and sizes are expected at the system DPI: the layout's 96 DPI pixels times
+// DPI / 96. Prints one line per failed check and ends with "N passed, N failed".
 #include <windows.h>
 
 #include <fcntl.h>
@@ -23,7 +24,13 @@
 
 namespace {
 
-// Expected place of one control, in creation order.
+// The system DPI; the driver is DPI aware itself, so it sees the program's window unscaled.
+int system_dpi = 96;
+
+// A layout length at the system DPI, rounded as the program rounds it.
+int scaled(int layout_pixels) { return MulDiv(layout_pixels, system_dpi, 96); }
+
+// Expected place of one control, in creation order, in 96 DPI layout pixels.
 struct Place {
     int id;
     const wchar_t* class_name;
@@ -65,8 +72,11 @@ const Place kTurnScreenPlaces[] = {
     {1403, L"Button", 650, 185, 60, 22, false},
 };
 
-// The main window's children, in creation order, stand where the screen's table puts them.
+// The main window's children, in creation order, stand where the screen's table puts them, scaled
+// by the DPI edge by edge, and inside the client area.
 void check_places(const App& app, const Place* places, std::size_t count) {
+    RECT client{};
+    GetClientRect(app.main, &client);
     std::vector<HWND> children;
     HWND child = nullptr;
     while ((child = FindWindowExW(app.main, child, nullptr, nullptr)) != nullptr) children.push_back(child);
@@ -79,8 +89,10 @@ void check_places(const App& app, const Place* places, std::size_t count) {
         const LONG style = GetWindowLongW(children[i], GWL_STYLE);
         const bool list = place.height == 0;
         const bool ok = GetDlgCtrlID(children[i]) == place.id && _wcsicmp(class_name, place.class_name) == 0 &&
-                        box.left == place.x && box.top == place.y && box.right - box.left == place.width &&
-                        (list || box.bottom - box.top == place.height) &&
+                        box.left == scaled(place.x) && box.top == scaled(place.y) &&
+                        box.right == scaled(place.x + place.width) &&
+                        (list || box.bottom == scaled(place.y + place.height)) &&
+                        box.right <= client.right && box.bottom <= client.bottom &&
                         ((style & WS_TABSTOP) != 0) == place.tab_stop &&
                         (!list || (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST);
         CHECK_DETAIL(ok, "control " + std::to_string(i + 1) + " (id " + std::to_string(place.id) + "): id " +
@@ -102,6 +114,52 @@ void pick_three(const App& app) {
     click(app, 1102);
 }
 
+// The title bar shows the program's own icon, not the system's: the icon's cover and page
+// colours, which its opaque inside keeps exactly, stand at the left of the caption.
+void check_title_bar_icon(const App& app) {
+    constexpr DWORD kCover = 0x1D3557, kPage = 0xFDFBF4;  // data/icons/battlenote.svg
+    long cover = 0, page = 0;
+    // The frame may still be on its way to the screen.
+    wait_until([&] {
+        RECT outer;
+        GetWindowRect(app.main, &outer);
+        POINT origin{0, 0};
+        ClientToScreen(app.main, &origin);
+        const Capture shot = capture_screen(outer.left, outer.top,
+                                            origin.x - outer.left + 2 * GetSystemMetrics(SM_CXSMICON),
+                                            origin.y - outer.top);
+        cover = static_cast<long>(std::count(shot.pixels.begin(), shot.pixels.end(), kCover));
+        page = static_cast<long>(std::count(shot.pixels.begin(), shot.pixels.end(), kPage));
+        return cover >= 8 && page >= 8;
+    }, 5000);
+    CHECK_DETAIL(cover >= 8 && page >= 8, std::to_string(cover) + " cover and " + std::to_string(page) + " page pixels");
+}
+
+// The painted panel scales with the controls: the turn line, painted at (10, 10) in the 16 pixel
+// font, has its ink at the scaled place and as tall as the scaled font makes it.
+void check_panel_text(const App& app) {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    wait_until([&] {
+        const Capture shot = capture_client(app, scaled(300), scaled(38));
+        left = shot.width, top = shot.height, right = -1, bottom = -1;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const DWORD pixel = shot.pixels[static_cast<std::size_t>(y * shot.width + x)];
+                if ((pixel & 0xFF) >= 0x80 || ((pixel >> 8) & 0xFF) >= 0x80) continue;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+        return right >= 0;
+    }, 5000);
+    CHECK_DETAIL(left >= scaled(10) && left <= scaled(13) && top >= scaled(10) && top <= scaled(14) &&
+                     bottom - top > scaled(10) && bottom - top <= scaled(17),
+                 "ink " + std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
+                     std::to_string(bottom));
+}
+
 // The main window as the program registers and creates it, its entry screen, and an exit code of
 // 0 on closing with nothing written.
 void main_window_and_close(const Paths& paths) {
@@ -112,9 +170,12 @@ void main_window_and_close(const Paths& paths) {
     GetClassNameW(app.main, class_name, 64);
     CHECK(std::wstring(class_name) == L"battlenote");
     CHECK(text(app.main) == from_cp932(text_window_title));
-    RECT outer;
+    RECT outer, client;
     GetWindowRect(app.main, &outer);
-    CHECK(outer.right - outer.left == 800 && outer.bottom - outer.top == 700);
+    GetClientRect(app.main, &client);
+    std::printf("main window at %d DPI: %ldx%ld, client area %ldx%ld\n", system_dpi, outer.right - outer.left,
+                outer.bottom - outer.top, client.right, client.bottom);
+    CHECK(outer.right - outer.left == scaled(800) && outer.bottom - outer.top == scaled(700));
     const LONG style = GetWindowLongW(app.main, GWL_STYLE);
     CHECK((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW);
     // The system adds the edge of every overlapped window; the program asks for no other.
@@ -123,6 +184,8 @@ void main_window_and_close(const Paths& paths) {
     CHECK(GetClassLongPtrW(app.main, GCL_CBWNDEXTRA) == 30);
     CHECK(GetClassLongPtrW(app.main, GCL_CBCLSEXTRA) == 0);
     CHECK(GetMenu(app.main) == nullptr);
+    check_title_bar_icon(app);
+    check_panel_text(app);
 
     const std::vector<Place> places = entry_screen_places();
     check_places(app, places.data(), places.size());
@@ -420,13 +483,23 @@ const Scenario kScenarios[] = {
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     if (argc < 4) {
-        std::printf("usage: win32_driver PROGRAM FIXTURES WORK [SCENARIO...]\n");
+        std::printf("usage: win32_driver PROGRAM FIXTURES WORK [--dpi N] [SCENARIO...]\n");
         return 2;
+    }
+    // Window places in the system's own pixels, as the DPI-aware program makes them.
+    SetProcessDPIAware();
+    HDC screen = GetDC(nullptr);
+    system_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    int first = 4;
+    if (argc >= 6 && std::wstring(argv[4]) == L"--dpi") {
+        CHECK_DETAIL(system_dpi == _wtoi(argv[5]), "the system runs at " + std::to_string(system_dpi) + " DPI");
+        first = 6;
     }
     const Paths paths{argv[1], argv[2], argv[3]};
     for (const Scenario& scenario : kScenarios) {
-        bool wanted = argc == 4;
-        for (int i = 4; i < argc; ++i) wanted = wanted || utf8(argv[i]) == scenario.name;
+        bool wanted = argc == first;
+        for (int i = first; i < argc; ++i) wanted = wanted || utf8(argv[i]) == scenario.name;
         if (!wanted) continue;
         const int failed_before = check_counts().failed;
         const ULONGLONG began = GetTickCount64();

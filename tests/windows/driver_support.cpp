@@ -220,6 +220,67 @@ std::vector<std::wstring> items(const App& app, int id) {
     return out;
 }
 
+namespace {
+
+// A top-down 32-bit bitmap of width x height selected into a new memory DC.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    DWORD* bits = nullptr;
+    int width = 0, height = 0;
+
+    Canvas(int w, int h) : width(w), height(h) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc = CreateCompatibleDC(nullptr);
+        void* memory = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+        bits = static_cast<DWORD*>(memory);
+        if (bits != nullptr) previous = SelectObject(dc, bitmap);
+    }
+    ~Canvas() {
+        if (previous != nullptr) SelectObject(dc, previous);
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    std::vector<DWORD> pixels() const {
+        GdiFlush();
+        std::vector<DWORD> out(bits, bits + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (DWORD& pixel : out) pixel &= 0x00FFFFFF;
+        return out;
+    }
+};
+
+}  // namespace
+
+Capture capture_screen(int left, int top, int width, int height) {
+    Capture capture;
+    Canvas canvas(width, height);
+    if (canvas.bits == nullptr) return capture;
+    HDC screen = GetDC(nullptr);
+    const bool copied = BitBlt(canvas.dc, 0, 0, width, height, screen, left, top, SRCCOPY) != 0;
+    ReleaseDC(nullptr, screen);
+    if (!copied) return capture;
+    capture.width = width;
+    capture.height = height;
+    capture.pixels = canvas.pixels();
+    return capture;
+}
+
+Capture capture_client(const App& app, int width, int height) {
+    POINT origin{0, 0};
+    ClientToScreen(app.main, &origin);
+    return capture_screen(origin.x, origin.y, width, height);
+}
+
 HWND focused(const App& app) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;

@@ -61,6 +61,15 @@ void choose(const App& app, int id, int index);
 int choice(const App& app, int id);
 std::vector<std::wstring> items(const App& app, int id);
 
+// Pixels as the screen shows them, rows top down, 0x00RRGGBB; empty when they cannot be read.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+};
+Capture capture_screen(int left, int top, int width, int height);
+// The part of the main window's client area from its top-left corner.
+Capture capture_client(const App& app, int width, int height);
+
 HWND focused(const App& app);
 // Puts the keyboard focus on a control the way a mouse click does.
 bool focus(const App& app, HWND window);

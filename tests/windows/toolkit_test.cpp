@@ -1,6 +1,6 @@
 // Checks of the Windows toolkit seam inside one process, under Wine or on Windows: the text and
 // path conversions, the controls, the edits' refusal of characters code page 932 lacks, whole-file
-// replacing, the Japanese font and the painter.
+// replacing, the Japanese font and the painter, and the scaling of layout pixels by the DPI.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -175,6 +175,38 @@ void test_controls(Win32Toolkit& toolkit) {
     DestroyWindow(list);
 }
 
+// Controls stand at their layout place times dpi / 96, both edges rounded, so neighbours that
+// touch at 96 DPI still touch.
+void test_controls_scaled(Win32Toolkit& toolkit) {
+    struct Case {
+        int dpi;
+        int x, y, width, height;
+        LONG left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {96, 5, 70, 20, 20, 5, 70, 25, 90},
+        {144, 30, 70, 100, 22, 45, 105, 195, 138},
+        {144, 5, 70, 20, 20, 8, 105, 38, 135},      // 7.5 and 37.5 round up
+        {144, 25, 70, 5, 20, 38, 105, 45, 135},     // starts where the one above ends
+        {120, 485, 70, 40, 20, 606, 88, 656, 113},  // 125 %
+        {192, 720, 160, 60, 22, 1440, 320, 1560, 364},
+    };
+    const int dpi_before = toolkit.dpi;
+    for (const Case& c : cases) {
+        toolkit.dpi = c.dpi;
+        const ControlSpec spec{kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, c.x, c.y, c.width, c.height, 1};
+        HWND button = static_cast<HWND>(toolkit.create_control(spec));
+        RECT box{};
+        GetWindowRect(button, &box);
+        MapWindowPoints(nullptr, toolkit.main_window, reinterpret_cast<POINT*>(&box), 2);
+        CHECK_DETAIL(box.left == c.left && box.top == c.top && box.right == c.right && box.bottom == c.bottom,
+                     std::to_string(c.dpi) + " DPI: " + std::to_string(box.left) + "," + std::to_string(box.top) +
+                         " to " + std::to_string(box.right) + "," + std::to_string(box.bottom));
+        DestroyWindow(button);
+    }
+    toolkit.dpi = dpi_before;
+}
+
 void put_on_clipboard(HWND owner, const wchar_t* text) {
     const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -253,7 +285,7 @@ void test_files() {
     RemoveDirectoryW(folder.c_str());
 }
 
-void test_font(HFONT font) {
+void test_font(HFONT font, int character_height) {
     LOGFONTW description{};
     CHECK(GetObjectW(font, sizeof description, &description) == static_cast<int>(sizeof description));
     CHECK(description.lfCharSet == SHIFTJIS_CHARSET);
@@ -271,7 +303,8 @@ void test_font(HFONT font) {
     CHECK_DETAIL(all_present, "a Japanese character has no glyph in " + utf8(face));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    CHECK(metrics.tmHeight - metrics.tmInternalLeading == 16);
+    CHECK_DETAIL(metrics.tmHeight - metrics.tmInternalLeading == character_height,
+                 std::to_string(metrics.tmHeight - metrics.tmInternalLeading));
     SelectObject(dc, previous);
     DeleteDC(dc);
 }
@@ -297,7 +330,7 @@ void test_painter(HFONT font) {
     HGDIOBJ previous = SelectObject(dc, bitmap);
     const auto* pixels = static_cast<const DWORD*>(bits);
     {
-        Win32Painter painter(dc, font);
+        Win32Painter painter(dc, font, kLayoutDpi);
         painter.rectangle(-1, -1, 65, 25);
         GdiFlush();
         CHECK(dark_pixels(pixels, 0, 64) == 0);
@@ -311,6 +344,24 @@ void test_painter(HFONT font) {
         CHECK(dark_pixels(pixels, 17, 33) > 0);
     }
     CHECK(GetCurrentObject(dc, OBJ_FONT) != font);
+
+    // At 144 DPI with the font made for it: the outline of a 10 x 10 layout box is 15 pixels
+    // across, and text at layout x 20 starts at pixel 30.
+    HFONT large = create_japanese_font(144);
+    {
+        Win32Painter painter(dc, large, 144);
+        painter.rectangle(-1, -1, 65, 25);
+        painter.rectangle(0, 0, 10, 10);
+        GdiFlush();
+        CHECK(dark_pixels(pixels, 14, 15) > 0 && dark_pixels(pixels, 15, 16) == 0);
+        CHECK(dark_pixels(pixels, 16, 64) == 0);
+        CHECK((pixels[14 * 64 + 5] & 0xFF) < 0x80 && (pixels[15 * 64 + 5] & 0xFF) >= 0x80);
+        painter.text(20, 0, text_self, 2);
+        GdiFlush();
+        CHECK(dark_pixels(pixels, 16, 30) == 0);
+        CHECK(dark_pixels(pixels, 30, 54) > 0);
+    }
+    DeleteObject(large);
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -334,14 +385,18 @@ int main() {
     Win32Toolkit toolkit;
     toolkit.instance = instance;
     toolkit.main_window = host;
-    toolkit.font = create_japanese_font();
+    toolkit.font = create_japanese_font(kLayoutDpi);
 
     test_text_conversions();
     test_path_bytes();
     test_controls(toolkit);
+    test_controls_scaled(toolkit);
     test_edit_refuses_what_cp932_lacks(toolkit);
     test_files();
-    test_font(toolkit.font);
+    test_font(toolkit.font, 16);
+    HFONT large = create_japanese_font(144);
+    test_font(large, 24);
+    DeleteObject(large);
     test_painter(toolkit.font);
 
     DestroyWindow(host);
