@@ -273,7 +273,8 @@ TEST(HtmlLogWriter, EscapesEveryTextOfTheMatch) {
 
     const auto lines = lines_of(written(LogFormat::html, *state));
     const std::vector<const char*> expected = {
-        "<html>", "<head>", "<title>\x91\xce\x90\xed\x83\x8d\x83O</title>", "</head>", "<body>",
+        "<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
+        "<title>\x91\xce\x90\xed\x83\x8d\x83O</title>", "</head>", "<body>",
         "<font color=blue>{<}P&amp;&lt;&quot;{>}</font><br>", "{sel}", "<ul>",
         "<li>&lt;b&gt;{@}a&amp;b</li>", "<li>A0{@}I0</li>", "<li>A2{@}I2</li>", "</ul>", "{res}",
         "<ul>", "<li>A1{@}&quot;q&quot;</li>", "<li>A3{@}I3</li>", "<li>A5{@}I5</li>", "</ul>",
@@ -334,9 +335,9 @@ TEST(HtmlLogWriter, EmptySelectionCommentAndTurnComment) {
     set_text(state->selection_comment, "");
     set_text(state->turns[1].comment, "");
     const auto lines = lines_of(written(LogFormat::html, *state));
-    EXPECT_EQ(lines.at(27), "<br>");
     EXPECT_EQ(lines.at(28), "<br>");
-    EXPECT_EQ(lines.at(29), "<table border=1>");
+    EXPECT_EQ(lines.at(29), "<br>");
+    EXPECT_EQ(lines.at(30), "<table border=1>");
     EXPECT_EQ(readable(lines.back()), readable(sjis("<td bgcolor=\"#a0a0f0\">A4{@}I4</td><td>M4</td></tr>")));
 }
 

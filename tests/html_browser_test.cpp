@@ -1,0 +1,193 @@
+// The HTML log as a real browser reads it: headless Chromium loads a written log and prints the
+// document it built. Japanese must decode as Japanese whatever the user typed, and no text of the
+// match may turn into an element or attribute.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "headless/scenario.h"
+#include "logs/log_writers.h"
+#include "logs_support.h"
+
+extern char** environ;
+
+namespace {
+
+using logs_test::example_match;
+using logs_test::set_text;
+
+// A marker that stands for every user text in the reference log.
+constexpr char kMarker[] = "qqqq";
+
+std::string cp932_from_utf8(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string in = utf8;
+    std::string out(in.size() * 2, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t left = in.size();
+    size_t room = out.size();
+    EXPECT_NE(iconv(cd, &src, &left, &dst, &room), static_cast<size_t>(-1)) << utf8;
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
+}
+
+// A text as the browser writes it out in a document: as characters, never as markup.
+std::string as_dom_text(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// The worked example with every text the user types replaced by text (code page 932), and a
+// comment on turn 1 as well, so that every kind of field reaches the page.
+void fill_every_field(MatchState& s, const std::string& text) {
+    set_text(s.self_player_name, text);
+    set_text(s.opponent_player_name, text);
+    set_text(s.selection_comment, text);
+    for (int k = 0; k < kTeamSize; ++k) {
+        for (CreatureRecord* c : {&s.self_team[k], &s.opponent_team[k]}) {
+            set_text(c->name, text);
+            for (int t = 0; t < kTurns; ++t) set_text(c->other_status[t], text);
+        }
+        set_text(s.self_team[k].item, text);
+    }
+    for (int t = 0; t < 2; ++t) {
+        set_text(s.turns[t].first_action, text);
+        set_text(s.turns[t].second_action, text);
+        set_text(s.turns[t].comment, text);
+    }
+}
+
+bool wait_or_kill(pid_t pid, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            // The browser's helper processes share its process group.
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The document the browser builds from the file, serialized; empty when it could not run.
+std::string browser_document(const ScratchFolder& folder, const std::string& file) {
+    std::string document;
+#ifdef BATTLENOTE_CHROMIUM
+    const std::string profile = folder.file("profile-" + file);
+    const std::string dom = folder.file(file + ".dom");
+    std::vector<std::string> args = {
+        BATTLENOTE_CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        "--user-data-dir=" + profile, "--dump-dom", "file://" + folder.file(file)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The browser keeps its files in the scratch folder, not in the user's home.
+    std::vector<std::string> env_texts = {"HOME=" + folder.path()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string(*e).rfind("HOME=", 0) != 0) env_texts.push_back(*e);
+    }
+    std::vector<char*> env;
+    for (std::string& e : env_texts) env.push_back(e.data());
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, dom.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    EXPECT_EQ(rc, 0) << "cannot start " << BATTLENOTE_CHROMIUM;
+    if (rc != 0) return document;
+    int status = 0;
+    EXPECT_TRUE(wait_or_kill(pid, status)) << "the browser failed or did not finish, status " << status;
+    document = folder.read(file + ".dom");
+#else
+    (void)folder;
+    (void)file;
+#endif
+    return document;
+}
+
+// Where two documents first differ, with some of each around it.
+::testing::AssertionResult same_document(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+    const std::size_t from = i > 80 ? i - 80 : 0;
+    return ::testing::AssertionFailure() << "documents differ at byte " << i << "\n  expected: ..."
+                                         << expected.substr(from, 240) << "\n  actual:   ..."
+                                         << actual.substr(from, 240);
+}
+
+TEST(HtmlLogInABrowser, ShowsEveryTextAsTypedAndNothingAsMarkup) {
+#ifndef BATTLENOTE_CHROMIUM
+    GTEST_SKIP() << "chromium is not installed (scripts/packages/browser lists it)";
+#endif
+    ScratchFolder folder;
+    std::string bytes;
+    auto state = example_match();
+    fill_every_field(*state, kMarker);
+    write_log(LogFormat::html, *state, bytes);
+    folder.write("reference.html", bytes);
+    const std::string reference = browser_document(folder, "reference.html");
+    ASSERT_NE(reference.find("<title>対戦ログ</title>"), std::string::npos) << reference;
+    ASSERT_NE(reference.find(kMarker), std::string::npos) << reference;
+
+    const struct {
+        const char* name;
+        const char* text;  // UTF-8; the log holds it in code page 932
+    } cases[] = {
+        // Nothing but half-width katakana, which a browser left to guess takes for Chinese.
+        {"katakana", "ｱｲｳｴｵ ﾊﾞﾄﾙﾉｰﾄ ｶﾞｰﾃﾞｨ"},
+        {"markup", "<script>alert(1)</script>\"><img src=x onerror=alert(2)></td></table><!--&lt;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = example_match();
+        fill_every_field(*state, cp932_from_utf8(c.text));
+        write_log(LogFormat::html, *state, bytes);
+        folder.write(std::string(c.name) + ".html", bytes);
+        // The same document as the reference, with the text in place of every marker: the same
+        // elements and attributes, the title and every text decoded.
+        std::string expected = reference;
+        const std::string shown = as_dom_text(c.text);
+        for (std::size_t at = expected.find(kMarker); at != std::string::npos;
+             at = expected.find(kMarker, at + shown.size())) {
+            expected.replace(at, sizeof kMarker - 1, shown);
+        }
+        EXPECT_TRUE(same_document(expected, browser_document(folder, std::string(c.name) + ".html")));
+    }
+}
+
+}  // namespace
