@@ -16,6 +16,7 @@
 #include "headless/headless.h"
 #include "logs/log_writers.h"
 #include "match_data.h"
+#include "model/read_limit.h"
 #include "platform/posix_files.h"
 #include "program/go_to_turn.h"
 
@@ -176,7 +177,8 @@ void save_bench(benchmark::State& bench, int id) {
     }
     count_allocations(bench, before);
     std::string saved;
-    if (!read_whole_file(path.c_str(), saved) || !app.toolkit().messages.empty()) {
+    if (read_regular_file(path.c_str(), kLargestFileRead, saved) != FileRead::read ||
+        !app.toolkit().messages.empty()) {
         bench.SkipWithError("the save failed");
     }
     bench.counters["file_bytes"] = static_cast<double>(saved.size());

@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
+#include "model/read_limit.h"
 #include "platform/posix_files.h"
 
 namespace {
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loads) {
             if (status != 0) finding("convert", std::string("a log was refused for ") + run.name);
             write_log(run.format, *match, expected);
-            if (!read_whole_file(output.c_str(), written) || written != expected)
+            if (read_regular_file(output.c_str(), kLargestFileRead, written) != FileRead::read ||
+                written != expected)
                 finding("convert", std::string("the ") + run.name + " output is not the log the writer makes");
             std::remove(output.c_str());
         } else {
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (exists(output)) finding("convert", "a refused input left an output");
         }
     }
-    if (!read_whole_file(input.c_str(), written) || written != bytes) finding("convert", "the input changed");
+    if (read_regular_file(input.c_str(), kLargestFileRead, written) != FileRead::read || written != bytes)
+        finding("convert", "the input changed");
     return 0;
 }

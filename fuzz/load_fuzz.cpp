@@ -13,6 +13,7 @@
 #include "fuzz_support.h"
 #include "headless/headless.h"
 #include "headless/invariants.h"
+#include "model/read_limit.h"
 #include "platform/posix_files.h"
 
 namespace {
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!app.toolkit().messages.empty()) finding("load", "the save gave a notice");
     check(s, "the save");
     std::string bytes;
-    if (!read_whole_file(saved.c_str(), bytes)) finding("load", "the save wrote no file");
+    if (read_regular_file(saved.c_str(), kLargestFileRead, bytes) != FileRead::read)
+        finding("load", "the save wrote no file");
     if (std::string fault = text_log_fault(bytes, &s); !fault.empty()) finding("load", "the saved log: " + fault);
     return 0;
 }

@@ -5,13 +5,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "logs_support.h"
+#include "model/read_limit.h"
 
 extern char** environ;
 
@@ -171,6 +176,49 @@ TEST_F(Convert, ManyLogsIntoAFolderWithARefusedOne) {
     EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "a.txt")));
 }
 
+TEST_F(Convert, RefusesInputsThatAreNoTextLogAndConvertsTheOthers) {
+    fs::create_directories(dir / "out");
+    const fs::path good = copy_fixture("example.txt", dir / "good.txt");
+    fs::create_directory(dir / "folder.txt");
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (dir / "socket.txt").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A whole log, followed by more than any log holds.
+    const fs::path large = copy_fixture("example.txt", dir / "large.txt");
+    fs::resize_file(large, kLargestFileRead + 1);
+
+    const struct {
+        const char* what;
+        std::string input;
+        std::string reason;
+    } cases[] = {
+        {"a folder", (dir / "folder.txt").string(), "a folder, not a file"},
+        // None of these three may keep the converter waiting.
+        {"a named pipe that nothing writes to", (dir / "pipe.txt").string(), "a named pipe, not a file"},
+        {"a device that never ends", "/dev/zero", "a device, not a file"},
+        {"a socket", socket_path, "a socket, not a file"},
+        {"a file larger than any log", large.string(), "too large to be a text log"},
+        {"a file that is not there", (dir / "missing.txt").string(), std::strerror(ENOENT)},
+        {"a file that ends before turn 1", fixture_path("no_turns.txt"),
+         "not a text log: it ends before the heading of turn 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "out" / "good.html");
+        const Outcome run =
+            convert({"--to", "html", "--out-dir", (dir / "out").string(), c.input, good.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "battlenote-convert: " + c.input + ": " + c.reason + "\n");
+        EXPECT_TRUE(same_log(read_fixture("example.html"), slurp(dir / "out" / "good.html")));
+    }
+    close(listener);
+}
+
 TEST_F(Convert, AnOutputThatCannotBeWrittenIsARefusal) {
     const Outcome run = convert({"--to", "text", fixture_path("example.txt"), "-o",
                              (dir / "no-such-folder" / "out.txt").string()});
@@ -187,12 +235,56 @@ TEST_F(Convert, ReplacesAnExistingOutput) {
     EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(output)));
 }
 
+TEST_F(Convert, WritesThroughSymbolicLinksToTheFilesTheyName) {
+    fs::create_directories(dir / "pages");
+    const fs::path page = dir / "pages" / "page.html";
+    std::ofstream(page) << "older page";
+    // Made readable by the group, as a user may have wished.
+    fs::permissions(page, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("pages/page.html", dir / "link.html");
+    fs::create_symlink(dir / "link.html", dir / "link-to-link.html");
+    fs::create_symlink("pages/new.html", dir / "dangling.html");
+    fs::create_symlink("nowhere/new.html", dir / "nowhere.html");
+    const std::string input = fixture_path("example.txt");
+    const std::string expected = read_fixture("example.html");
+
+    for (const char* name : {"link.html", "link-to-link.html"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(page) << "older page";
+        const Outcome run = convert({"--to", "html", input, "-o", (dir / name).string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+        EXPECT_TRUE(same_log(expected, slurp(page)));
+        EXPECT_EQ(fs::status(page).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+
+    // A link to a file not made yet makes it, where its folder exists.
+    Outcome run = convert({"--to", "html", input, "-o", (dir / "dangling.html").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.html"));
+    EXPECT_TRUE(same_log(expected, slurp(dir / "pages" / "new.html")));
+    // Nothing was left behind in either folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "pages")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.html", "page.html"}));
+
+    run = convert({"--to", "html", input, "-o", (dir / "nowhere.html").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "battlenote-convert: " + input + ": cannot write " + (dir / "nowhere.html").string() +
+                           ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "nowhere.html"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 TEST_F(Convert, NeverWritesOverAnInput) {
     fs::create_directories(dir / "logs");
     const fs::path input = copy_fixture("example.txt", dir / "logs" / "match.txt");
     const fs::path other = copy_fixture("hand_edited.txt", dir / "logs" / "match.wiki.txt");
     fs::create_hard_link(input, dir / "hard.txt");
     fs::create_symlink(input, dir / "soft.txt");
+    fs::create_symlink("soft.txt", dir / "soft-to-soft.txt");
     const std::string before = slurp(input);
     const std::string other_before = slurp(other);
 
@@ -202,6 +294,7 @@ TEST_F(Convert, NeverWritesOverAnInput) {
         {"--to", "html", input.string(), "-o", (dir / "logs" / ".." / "logs" / "match.txt").string()},
         {"--to", "text", input.string(), "-o", (dir / "hard.txt").string()},
         {"--to", "text", input.string(), "-o", (dir / "soft.txt").string()},
+        {"--to", "text", input.string(), "-o", (dir / "soft-to-soft.txt").string()},
         // A text log into its own folder is itself.
         {"--to", "text", "--out-dir", (dir / "logs").string(), input.string()},
         // The wiki output of match.txt is the other input.

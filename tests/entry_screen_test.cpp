@@ -1,10 +1,13 @@
 // The team entry screen: its controls, Tab order, "player.txt", the picks and the opponent's lead.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "headless/scenario.h"
+#include "model/read_limit.h"
 #include "program/toolkit.h"
 
 namespace {
@@ -125,6 +128,39 @@ TEST(EntryScreen, PlayerFilePrefillsTheUsersSide) {
         EXPECT_EQ(app.text(105), c.name5);
         EXPECT_EQ(std::string(app.state().preset_moves[0][0]), c.move00);
         EXPECT_EQ(std::string(app.state().preset_moves[5][3]), c.move53);
+    }
+}
+
+TEST(EntryScreen, APlayerFileThatIsNoFileOrTooLargeFillsNothing) {
+    const struct {
+        const char* what;
+        void (*make)(const ScratchFolder& folder);
+    } cases[] = {
+        {"a folder",
+         [](const ScratchFolder& f) { std::filesystem::create_directory(f.file("player.txt")); }},
+        // The program must start at once, not wait for a writer.
+        {"a named pipe",
+         [](const ScratchFolder& f) { EXPECT_EQ(mkfifo(f.file("player.txt").c_str(), 0600), 0); }},
+        // Good values, followed by more than any such file holds.
+        {"a file larger than any player file",
+         [](const ScratchFolder& f) {
+             f.write("player.txt", player_file("\n", true));
+             std::filesystem::resize_file(f.file("player.txt"), kLargestFileRead + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        c.make(folder);
+        HeadlessApp app;
+        app.create();
+        EXPECT_EQ(app.text(1000), "");
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(app.text(100 + k), "");
+            EXPECT_EQ(app.text(106 + k), "");
+            EXPECT_EQ(std::string(app.state().preset_moves[k][0]), "");
+        }
+        EXPECT_TRUE(app.toolkit().messages.empty());
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "headless/scenario.h"
 #include "logs_support.h"
+#include "model/read_limit.h"
 
 namespace {
 
@@ -201,13 +203,41 @@ TEST(LoadCommand, LoadsTheWorkedExampleAndShowsTurnOne) {
 }
 
 TEST(LoadCommand, ARefusedLoadKeepsTheEntryScreenAsTyped) {
+    const char* const cannot_read = "ファイルを読み込めませんでした";
     const struct {
         const char* what;
-        const char* file;  // written with the fixture's bytes; a folder when null
+        std::function<std::string(const ScratchFolder&)> make;  // gives the path chosen
         const char* notice;
     } cases[] = {
-        {"a file that ends before turn 1", "no_turns.txt", "1ターン目がないため読み込めません"},
-        {"a folder, which cannot be read", nullptr, "ファイルを読み込めませんでした"},
+        {"a file that ends before turn 1",
+         [](const ScratchFolder& f) {
+             f.write("chosen", read_fixture("no_turns.txt"));
+             return f.file("chosen");
+         },
+         "1ターン目がないため読み込めません"},
+        {"a folder",
+         [](const ScratchFolder& f) {
+             std::filesystem::create_directory(f.file("chosen"));
+             return f.file("chosen");
+         },
+         cannot_read},
+        // Neither may keep the program waiting.
+        {"a named pipe that nothing writes to",
+         [](const ScratchFolder& f) {
+             EXPECT_EQ(mkfifo(f.file("chosen").c_str(), 0600), 0);
+             return f.file("chosen");
+         },
+         cannot_read},
+        {"a device that never ends", [](const ScratchFolder&) { return std::string("/dev/zero"); },
+         cannot_read},
+        // A whole log, followed by more than any log holds.
+        {"a file larger than any log",
+         [](const ScratchFolder& f) {
+             f.write("chosen", read_fixture("example.txt"));
+             std::filesystem::resize_file(f.file("chosen"), kLargestFileRead + 1);
+             return f.file("chosen");
+         },
+         cannot_read},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,13 +247,7 @@ TEST(LoadCommand, ARefusedLoadKeepsTheEntryScreenAsTyped) {
         enter_example_teams(app);
         auto before = logs_test::empty_match();
         std::memcpy(before.get(), &app.state(), sizeof(MatchState));
-        std::string path = folder.file("chosen");
-        if (c.file != nullptr) {
-            folder.write("chosen", read_fixture(c.file));
-        } else {
-            std::filesystem::create_directory(path);
-        }
-        app.answer_dialog(path);
+        app.answer_dialog(c.make(folder));
         EXPECT_EQ(app.click(207), 0);
         ASSERT_EQ(app.toolkit().messages.size(), 1u);
         EXPECT_EQ(utf8(app.toolkit().messages[0].text), c.notice);

@@ -9,6 +9,7 @@
 #include "convert/convert_options.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
+#include "model/read_limit.h"
 #include "platform/posix_files.h"
 
 namespace {
@@ -17,6 +18,27 @@ namespace {
 // has been read into it, it must be cleared before the next, in this run or a later one.
 MatchState state;
 bool state_used = false;
+
+// Why an input was not read, in a user's words; the system's own reason where it gave one.
+const char* why_not_read(FileRead read) {
+    switch (read) {
+    case FileRead::folder:
+        return "a folder, not a file";
+    case FileRead::named_pipe:
+        return "a named pipe, not a file";
+    case FileRead::device:
+        return "a device, not a file";
+    case FileRead::socket:
+        return "a socket, not a file";
+    case FileRead::too_large:
+        return "too large to be a text log";
+    case FileRead::cannot_open:
+    case FileRead::cannot_read:
+    case FileRead::read:
+        break;
+    }
+    return std::strerror(errno);
+}
 
 void refuse(std::FILE* err, const char* path, const char* reason) {
     std::fprintf(err, "battlenote-convert: %s: %s\n", path, reason);
@@ -43,9 +65,9 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     bool refused = false;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
-        errno = 0;
-        if (!read_whole_file(name, input)) {
-            refuse(err, name, errno != 0 ? std::strerror(errno) : "not a readable file");
+        if (const FileRead read = read_regular_file(name, kLargestFileRead, input);
+            read != FileRead::read) {
+            refuse(err, name, why_not_read(read));
             refused = true;
             continue;
         }

@@ -2,12 +2,30 @@
 // there. Paths are the file system's own bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-bool read_whole_file(const char* path, std::string& bytes);
+// What came of reading a file. Only a regular file is read: anything else is refused before a
+// byte is read, without waiting for a writer or a device.
+enum class FileRead {
+    read,         // bytes hold the whole file
+    cannot_open,  // errno says why: no such file, no permission, ...
+    folder,
+    named_pipe,
+    device,
+    socket,
+    too_large,    // larger than the limit the caller named
+    cannot_read,  // errno says why
+};
 
-// Writes bytes to a new file beside path and renames it over path, so that a failure at any
-// point leaves an existing file as it was and no temporary file behind. With flush, the new bytes
-// reach the disk before the rename, so that not even a crash of the system can leave an empty
-// file in place of the old one; a tool whose outputs can always be made again may skip that wait.
+// Reads the regular file path into bytes, if it holds at most limit bytes.
+FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes);
+
+// Writes bytes to a new file beside the file path names and renames it over that file, so that a
+// failure at any point leaves an existing file as it was and no temporary file behind. A symbolic
+// link is followed to the file it names, which is the one replaced (keeping its permission
+// bits) or made; the link stays a link. With flush, the new bytes reach the disk before the
+// rename, so that not even a crash of the system can leave an empty file in place of the old
+// one; a tool whose outputs can always be made again may skip that wait. On failure errno says
+// why.
 bool replace_file(const char* path, const std::string& bytes, bool flush = true);

@@ -1,4 +1,5 @@
 // The toolkit seam's operations on Qt widgets, and the set-up of the application.
+#include "model/read_limit.h"
 #include "model/sjis.h"
 #include "platform/posix_files.h"
 #include "qt/cp932.h"
@@ -306,7 +307,7 @@ bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_
 }
 
 bool QtToolkit::read_file(const char* path, std::string& bytes) {
-    return read_whole_file(path, bytes);
+    return read_regular_file(path, kLargestFileRead, bytes) == FileRead::read;
 }
 
 bool QtToolkit::write_file(const char* path, const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/read_limit.h"
 #include "model/sjis.h"
 #include "platform/posix_files.h"
 
@@ -117,7 +118,7 @@ bool HeadlessToolkit::read_file(const char* path, std::string& bytes) {
         bytes = file->second;
         return true;
     }
-    return read_whole_file(path, bytes);
+    return read_regular_file(path, kLargestFileRead, bytes) == FileRead::read;
 }
 
 bool HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
