@@ -5,7 +5,8 @@
 //     and taking in CR LF line ends; "Button" -> QPushButton reporting its identifier on click;
 //     "combobox" drop-down list -> a non-editable QComboBox, 24 pixels high closed (the height
 //     given also covers the dropped list, as the window system it mirrors counts it), whose
-//     list opens below the box;
+//     list opens below the box and whose choice the mouse wheel turns only while it has the
+//     keyboard focus;
 //   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
 //     multi-line edit leaves it;

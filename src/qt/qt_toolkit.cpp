@@ -23,6 +23,7 @@
 #include <QTextCursor>
 #include <QTranslator>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -64,6 +65,23 @@ public:
                   QStyleHintReturn* data) const override {
         if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// A closed drop-down list turns its choice with the mouse wheel only while it has the keyboard
+// focus, as on the window system the layout was drawn for: a wheel turned over the window by
+// chance never changes a value that the next move stores.
+class DropDownList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
     }
 };
 
@@ -172,7 +190,7 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
         QObject::connect(button, &QPushButton::clicked, window, [window, id] { window->report_click(id); });
         w = button;
     } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
-        auto* list = new QComboBox(&window_);
+        auto* list = new DropDownList(&window_);
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
         w = list;

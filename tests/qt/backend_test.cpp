@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstring>
 
@@ -205,6 +206,31 @@ private slots:
         s.choose(304, 4);
         QCOMPARE(kit.read_choice(list), 4);
         QCOMPARE(s.text(304), u("砂嵐"));
+    }
+
+    void the_wheel_turns_a_list_only_while_it_has_the_focus() {
+        ProgramRun s(false);
+        Toolkit& kit = s.window().toolkit();
+        ControlHandle list = make(s, kComboboxClass, "", kList | WS_TABSTOP, 80, 60, 60, 350, 304);
+        for (const char* name : {"普通", "眠り", "毒"}) kit.add_item(list, sjis(name).c_str());
+        kit.choose_item(list, 0);
+        make(s, kEditClass, "", kLine, 200, 60, 100, 22, 1000);
+        auto* box = qobject_cast<QComboBox*>(s.control(304));
+        auto turn_down = [box] {
+            const QPointF at(box->width() / 2, box->height() / 2);
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        };
+        s.click(1000);
+        QCOMPARE(s.focused_id(), 1000);
+        turn_down();
+        QCOMPARE(kit.read_choice(list), 0);
+        QCOMPARE(s.focused_id(), 1000);
+        kit.set_focus(list);
+        QCOMPARE(s.focused_id(), 304);
+        turn_down();
+        QCOMPARE(kit.read_choice(list), 1);
     }
 
     void select_range_takes_byte_offsets() {
