@@ -3,24 +3,29 @@
 
 #include <windows.h>
 
-bool read_whole_file_w(const wchar_t* path, std::string& bytes) {
+bool read_whole_file_w(const wchar_t* path, std::size_t limit, std::string& bytes) {
     bytes.clear();
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, and the type of what opened
+    // is known before a byte is read.
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+              size.QuadPart >= 0 && static_cast<unsigned long long>(size.QuadPart) <= limit;
+    if (ok) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char chunk[65536];
-    for (;;) {
+    while (ok) {
         DWORD got = 0;
-        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-            CloseHandle(file);
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) break;
-        bytes.append(chunk, got);
+        ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0;
+        if (!ok || got == 0) break;
+        // A file that grows while it is read is still refused past the limit.
+        ok = got <= limit - bytes.size();
+        if (ok) bytes.append(chunk, got);
     }
     CloseHandle(file);
-    return true;
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 namespace {
@@ -50,25 +55,75 @@ HANDLE create_temp_beside(const std::wstring& target, std::wstring& temp) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The name the system gives an open file, with every symbolic link and junction on its way
+// resolved (a "\\?\" path); empty when it gives none.
+std::wstring final_name(HANDLE file) {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return std::wstring();
+        if (n < name.size()) {
+            name.resize(n);
+            return name;
+        }
+        name.resize(n);
+    }
+}
+
+// The file a save writes: an existing file under its final name. A symbolic link whose target
+// does not exist yet makes its target, through the link, to learn that name; made reports it, so
+// that a failed save can take it away again. Any other name is a new file of its own.
+bool final_path(const std::wstring& path, std::wstring& target, bool& made) {
+    made = false;
+    target = path;
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return true;
+        }
+        file = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        made = true;
+    }
+    const std::wstring name = final_name(file);
+    if (name.empty() && made) {
+        // Nothing is left of a save that cannot go on.
+        FILE_DISPOSITION_INFO remove{TRUE};
+        SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(file);
+    if (!name.empty()) target = name;
+    return !name.empty() || !made;
+}
+
 }  // namespace
 
 bool replace_file_w(const wchar_t* path, const std::string& bytes) {
-    const std::wstring target = path;
-    if (target.empty()) return false;
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        // A read-only file is not replaced behind its owner's back.
-        return false;
-    }
+    if (*path == L'\0') return false;
+    // The link stays: the file it leads to is replaced, and the temporary file is made in that
+    // file's own folder, since a move over it cannot cross volumes.
+    std::wstring target;
+    bool made = false;
+    if (!final_path(path, target, made)) return false;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    bool ok = attributes == INVALID_FILE_ATTRIBUTES ||
+              (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    // A read-only file is not replaced behind its owner's back.
     std::wstring temp;
-    HANDLE file = create_temp_beside(target, temp);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = write_all(file, bytes) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
+    HANDLE file = ok ? create_temp_beside(target, temp) : INVALID_HANDLE_VALUE;
+    ok = file != INVALID_HANDLE_VALUE;
     if (ok) {
-        ok = MoveFileExW(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok = write_all(file, bytes) && FlushFileBuffers(file);
+        ok = CloseHandle(file) && ok;
+        ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!ok) DeleteFileW(temp.c_str());
     }
-    if (!ok) DeleteFileW(temp.c_str());
+    if (!ok && made) DeleteFileW(target.c_str());
     return ok;
 }
+

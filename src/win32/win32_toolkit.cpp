@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "model/read_limit.h"
 #include "model/sjis.h"
 #include "win32/win32_edit_filter.h"
 #include "win32/win32_files.h"
@@ -144,7 +145,7 @@ bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int pa
 }
 
 bool Win32Toolkit::read_file(const char* path, std::string& bytes) {
-    return read_whole_file_w(wide_from_path_bytes(path).c_str(), bytes);
+    return read_whole_file_w(wide_from_path_bytes(path).c_str(), kLargestFileRead, bytes);
 }
 
 bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check.h"
+#include "model/read_limit.h"
 #include "program/ui_texts.h"
 #include "win32/win32_files.h"
 #include "win32/win32_font.h"
@@ -281,7 +282,73 @@ void test_files() {
     CHECK(!toolkit.read_file(path_bytes_from_wide(folder.c_str()).c_str(), bytes));
     CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
 
+    // Only a file on a disk, and no larger than any log, is read: a device is refused at once.
+    const std::wstring large = folder + L"\\large.txt";
+    HANDLE grown = CreateFileW(large.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(kLargestFileRead) + 1;
+    CHECK(SetFilePointerEx(grown, size, nullptr, FILE_BEGIN) && SetEndOfFile(grown));
+    CloseHandle(grown);
+    CHECK(!toolkit.read_file(path_bytes_from_wide(large.c_str()).c_str(), bytes) && bytes.empty());
+    CHECK(!toolkit.read_file("NUL", bytes));
+    // Under Wine, a device of the system beneath (elsewhere no such file, refused as well).
+    CHECK(!toolkit.read_file("Z:\\dev\\zero", bytes));
+    DeleteFileW(large.c_str());
+
     DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+// Saves through links and reads of what is no file, in a folder the harness made on the system
+// beneath Wine: link.txt leads to real\kept.txt ("older log"), linked to the folder real, and
+// pipe.txt is a named pipe that nothing writes to. The harness checks afterwards that link.txt
+// is still a link.
+void test_links_made_outside(const std::wstring& folder) {
+    Win32Toolkit toolkit;
+    const std::wstring kept = folder + L"\\real\\kept.txt";
+    std::string bytes;
+    for (const wchar_t* name : {L"\\link.txt", L"\\linked\\kept.txt"}) {
+        const std::string log = "log through " + utf8(name);
+        CHECK_DETAIL(toolkit.write_file(path_bytes_from_wide((folder + name).c_str()).c_str(), log), utf8(name));
+        CHECK_DETAIL(toolkit.read_file(path_bytes_from_wide(kept.c_str()).c_str(), bytes) && bytes == log, bytes);
+    }
+    CHECK(folder_listing(folder + L"\\real") == std::vector<std::wstring>{L"kept.txt"});
+    CHECK(!toolkit.read_file(path_bytes_from_wide((folder + L"\\pipe.txt").c_str()).c_str(), bytes));
+}
+
+// Links that Windows itself makes, where this process may make them (on Windows as administrator
+// or in developer mode); Wine 8 reports them made but makes none, and they are skipped then.
+void test_windows_links() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"bn-links-" + std::to_wstring(GetCurrentProcessId());
+    CHECK(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring kept = folder + L"\\kept.txt";
+    const std::wstring link = folder + L"\\link.txt";
+    const std::wstring dangling = folder + L"\\dangling.txt";
+    Win32Toolkit toolkit;
+    CHECK(toolkit.write_file(path_bytes_from_wide(kept.c_str()).c_str(), "older log"));
+    const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    auto is_link = [](const std::wstring& path) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    };
+    if (CreateSymbolicLinkW(link.c_str(), L"kept.txt", flags) && is_link(link) &&
+        CreateSymbolicLinkW(dangling.c_str(), L"new.txt", flags) && is_link(dangling)) {
+        std::string bytes;
+        CHECK(toolkit.write_file(path_bytes_from_wide(link.c_str()).c_str(), "through the link"));
+        CHECK(toolkit.read_file(path_bytes_from_wide(kept.c_str()).c_str(), bytes) && bytes == "through the link");
+        CHECK(toolkit.write_file(path_bytes_from_wide(dangling.c_str()).c_str(), "made"));
+        CHECK(toolkit.read_file(path_bytes_from_wide((folder + L"\\new.txt").c_str()).c_str(), bytes) &&
+              bytes == "made");
+        CHECK(is_link(link) && is_link(dangling));
+        CHECK(folder_listing(folder).size() == 4);
+    } else {
+        std::printf("note: symbolic links cannot be made here; saving through them was not tried\n");
+    }
+    for (const wchar_t* name : {L"\\link.txt", L"\\dangling.txt", L"\\kept.txt", L"\\new.txt"}) {
+        DeleteFileW((folder + name).c_str());
+    }
     RemoveDirectoryW(folder.c_str());
 }
 
@@ -369,7 +436,9 @@ void test_painter(HFONT font) {
 
 }  // namespace
 
-int main() {
+// With an argument: the folder of links the harness made outside Wine (see
+// test_links_made_outside).
+int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW host_class{};
@@ -393,6 +462,8 @@ int main() {
     test_controls_scaled(toolkit);
     test_edit_refuses_what_cp932_lacks(toolkit);
     test_files();
+    test_windows_links();
+    if (argc > 1) test_links_made_outside(argv[1]);
     test_font(toolkit.font, 16);
     HFONT large = create_japanese_font(144);
     test_font(large, 24);
