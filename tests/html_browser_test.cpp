@@ -92,14 +92,15 @@ bool wait_or_kill(pid_t pid, int& status) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The browser, where the build found one.
+constexpr char kChromium[] = BATTLENOTE_CHROMIUM;
+
 // The document the browser builds from the file, serialized; empty when it could not run.
 std::string browser_document(const ScratchFolder& folder, const std::string& file) {
-    std::string document;
-#ifdef BATTLENOTE_CHROMIUM
     const std::string profile = folder.file("profile-" + file);
     const std::string dom = folder.file(file + ".dom");
     std::vector<std::string> args = {
-        BATTLENOTE_CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+        kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--user-data-dir=" + profile, "--dump-dom", "file://" + folder.file(file)};
     std::vector<char*> argv;
@@ -127,16 +128,11 @@ std::string browser_document(const ScratchFolder& folder, const std::string& fil
     const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(rc, 0) << "cannot start " << BATTLENOTE_CHROMIUM;
-    if (rc != 0) return document;
+    EXPECT_EQ(rc, 0) << "cannot start " << kChromium;
+    if (rc != 0) return std::string();
     int status = 0;
     EXPECT_TRUE(wait_or_kill(pid, status)) << "the browser failed or did not finish, status " << status;
-    document = folder.read(file + ".dom");
-#else
-    (void)folder;
-    (void)file;
-#endif
-    return document;
+    return folder.read(file + ".dom");
 }
 
 // Where two documents first differ, with some of each around it.
@@ -151,9 +147,10 @@ std::string browser_document(const ScratchFolder& folder, const std::string& fil
 }
 
 TEST(HtmlLogInABrowser, ShowsEveryTextAsTypedAndNothingAsMarkup) {
-#ifndef BATTLENOTE_CHROMIUM
-    GTEST_SKIP() << "chromium is not installed (scripts/packages/browser lists it)";
-#endif
+    if (kChromium[0] == '\0') {
+        GTEST_SKIP() << "no chromium in this build (scripts/packages/browser lists it; the "
+                        "sanitizer build leaves it out)";
+    }
     ScratchFolder folder;
     std::string bytes;
     auto state = example_match();
