@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/read_limit.h"
 #include "model/sjis.h"
 
 namespace {
@@ -201,7 +202,8 @@ bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path
 
 bool WebToolkit::read_file(const char* path, std::string& bytes) {
     const int length = web_read_file(path);
-    if (length < 0) return false;
+    // A file larger than any log is refused as the other backends refuse it.
+    if (length < 0 || static_cast<std::size_t>(length) > kLargestFileRead) return false;
     bytes = take_scratch(length);
     return true;
 }
