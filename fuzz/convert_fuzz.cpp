@@ -1,6 +1,7 @@
 // Fuzz target: battlenote-convert, run in-process as its command line runs it, on any bytes as its
-// one input file, to each of the three formats. An input the reader loads must convert to what
-// the writers make of the match it reads; any other must be refused and leave no output; the
+// one input file, to each of the three formats. An input the reader loads, once recognised as the
+// program recognises a file (UTF-8 and UTF-16 brought to code page 932 first), must convert to
+// what the writers make of the match it reads; any other must be refused and leave no output; the
 // input is never touched.
 #include <unistd.h>
 
@@ -13,10 +14,12 @@
 
 #include "convert/convert_run.h"
 #include "fuzz_support.h"
+#include "headless/headless.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
 #include "platform/posix_files.h"
+#include "program/text_file_encoding.h"
 
 namespace {
 
@@ -50,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string input = folder + "/input.txt";
     if (!replace_file(input.c_str(), bytes, false)) finding("convert", "cannot write the input");
-    const bool loads = read_text_log(bytes, *match) == LogReadResult::loaded;
+    static HeadlessToolkit toolkit;
+    std::string recognised = bytes;
+    text_file_to_code_page_932(toolkit, recognised, TextFileKind::text_log);
+    const bool loads = read_text_log(recognised, *match) == LogReadResult::loaded;
     if (loads) start_loaded_match(*match);
 
     const struct {

@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as the file the user loads with "ファイルから読み込み", on the headless
-// backend. The program must refuse the file with a notice or show turn 1, then move through every
+// backend. The program must refuse the file with a notice or show turn 1 (with one notice when
+// characters of a file in UTF-8 or UTF-16 were replaced), then move through every
 // loaded turn and on to turn 50, back to turn 1, and save a text log that reads back to a match
 // that writes the same bytes, staying sound at every step.
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "headless/invariants.h"
 #include "model/read_limit.h"
 #include "platform/posix_files.h"
+#include "program/text_file_encoding.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (s.current_turn != 1) finding("load", "a loaded log does not show turn 1");
+    // A notice exactly when characters were replaced on the way to code page 932.
+    std::string recognised(reinterpret_cast<const char*>(data), size);
+    const bool replaced = text_file_to_code_page_932(app.toolkit(), recognised, TextFileKind::text_log);
+    const std::size_t notices = app.toolkit().messages.size();
+    if (notices != (replaced ? 1u : 0u))
+        finding("load", replaced ? "no notice of replaced characters" : "a notice without a replaced character");
     check(s, "the load");
     app.paint();
     while (s.current_turn < kTurns) {
@@ -68,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string saved = folder + "/saved.txt";
     app.answer_dialog(saved);
     app.click(204);
-    if (!app.toolkit().messages.empty()) finding("load", "the save gave a notice");
+    if (app.toolkit().messages.size() != notices) finding("load", "the save gave a notice");
     check(s, "the save");
     std::string bytes;
     if (read_regular_file(saved.c_str(), kLargestFileRead, bytes) != FileRead::read)

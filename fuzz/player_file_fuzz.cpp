@@ -1,6 +1,8 @@
 // Fuzz target: any bytes as "player.txt". The program reads it when its window is created, on
-// the headless backend; each value must be the start of its line, cut only past 255 bytes and
-// then at a character boundary, and the match must then start and be written as usual.
+// the headless backend, and brings a file in UTF-8 or UTF-16 to code page 932 first; each value
+// must be the start of its line in those bytes, cut only past 255 bytes and then at a character
+// boundary; a notice must come exactly when a character was replaced; and the match must then
+// start and be written as usual.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "logs/log_writers.h"
 #include "model/sjis.h"
 #include "program/player_file.h"
+#include "program/text_file_encoding.h"
 
 namespace {
 
@@ -55,10 +58,13 @@ void check_value(std::string_view bytes, int n, std::string_view value, const ch
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
     HeadlessApp app;
     app.toolkit().memory_files["player.txt"] = bytes;
     app.create();
+    const bool replaced = text_file_to_code_page_932(app.toolkit(), bytes, TextFileKind::player_file);
+    if (app.toolkit().messages.size() != (replaced ? 1u : 0u))
+        finding("player file", replaced ? "no notice of replaced characters" : "a notice without a replaced character");
 
     const MatchState& s = app.state();
     if (std::string fault = match_state_fault(s); !fault.empty()) finding("player file", fault);

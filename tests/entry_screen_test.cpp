@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/encoded_logs.h"
 #include "headless/scenario.h"
 #include "model/read_limit.h"
 #include "program/toolkit.h"
@@ -173,6 +174,45 @@ TEST(EntryScreen, PlayerFileCutsALongJapaneseLineAtACharacterBoundary) {
     app.create();
     EXPECT_EQ(app.text(1000), name.substr(0, 255));  // "x" and 127 whole characters
     EXPECT_EQ(app.text(100), "A0");
+}
+
+TEST(EntryScreen, PlayerFileInUtf8OrUtf16) {
+    // A player name, a creature and an item in Japanese; the preset move W53 last.
+    const std::string cp932 = sjis("たろう\r\nピカ\r\nでんき玉\r\n") + std::string(33, '\n') + "W53\r\n";
+    const auto encoded = [&](TextEncoding encoding, bool mark) {
+        std::string file;
+        EXPECT_TRUE(encoded_with_iconv(cp932, encoding, mark, file));
+        return file;
+    };
+    std::string lossy = encoded(TextEncoding::utf8, false);
+    lossy.insert(lossy.find("\r\n"), "\xC3\xA9");  // é after the player name
+    const struct {
+        const char* what;
+        std::string file;
+        const char* player;  // UTF-8
+        bool notice;
+    } cases[] = {
+        {"UTF-8", encoded(TextEncoding::utf8, false), "たろう", false},
+        {"UTF-8 with a mark", encoded(TextEncoding::utf8, true), "たろう", false},
+        {"UTF-16LE", encoded(TextEncoding::utf16le, true), "たろう", false},
+        {"UTF-16BE", encoded(TextEncoding::utf16be, true), "たろう", false},
+        {"a character code page 932 lacks", lossy, "たろう？", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.write("player.txt", c.file);
+        HeadlessApp app;
+        app.create();
+        EXPECT_EQ(utf8(app.text(1000)), c.player);
+        EXPECT_EQ(utf8(app.text(100)), "ピカ");
+        EXPECT_EQ(utf8(app.text(106)), "でんき玉");
+        EXPECT_STREQ(app.state().preset_moves[5][3], "W53");
+        ASSERT_EQ(app.toolkit().messages.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(utf8(app.toolkit().messages[0].text), "一部の文字は変換できないため「？」に置き換えました");
+        }
+    }
 }
 
 TEST(EntryScreen, WithoutPlayerFileEverythingStartsEmpty) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "headless/encoded_logs.h"
 #include "headless/scenario.h"
 #include "logs_support.h"
 #include "model/read_limit.h"
@@ -200,6 +201,56 @@ TEST(LoadCommand, LoadsTheWorkedExampleAndShowsTurnOne) {
     app.answer_dialog(folder.file("again.html"));
     app.click(208);
     EXPECT_TRUE(same_log(read_fixture("example.html"), folder.read("again.html")));
+}
+
+TEST(LoadCommand, ALogInUtf8OrUtf16LoadsAsInCodePage932) {
+    const std::string example = read_fixture("example.txt");
+    const auto encoded = [](const std::string& log, TextEncoding encoding, bool mark) {
+        std::string file;
+        EXPECT_TRUE(encoded_with_iconv(log, encoding, mark, file));
+        return file;
+    };
+    // The selection comment X followed by é, which code page 932 lacks: it comes back as ？.
+    std::string lossy = encoded(example, TextEncoding::utf8, false);
+    lossy.insert(lossy.find("\r\nX\r\n") + 3, "\xC3\xA9");
+    std::string replaced = example;
+    replaced.replace(replaced.find("\r\nX\r\n") + 2, 1, sjis("X？"));
+    const struct {
+        const char* what;
+        std::string file;
+        std::string saved;   // what a save writes at once; empty for a refused file
+        const char* notice;  // the one notice, or null
+    } cases[] = {
+        {"UTF-8", encoded(example, TextEncoding::utf8, false), example, nullptr},
+        {"UTF-8 with a mark", encoded(example, TextEncoding::utf8, true), example, nullptr},
+        {"UTF-16LE", encoded(example, TextEncoding::utf16le, true), example, nullptr},
+        {"UTF-16BE", encoded(example, TextEncoding::utf16be, true), example, nullptr},
+        {"a character code page 932 lacks", lossy, replaced, "一部の文字は変換できないため「？」に置き換えました"},
+        {"no turn 1", encoded(read_fixture("no_turns.txt") + sjis("あ"), TextEncoding::utf8, true), "",
+         "1ターン目がないため読み込めません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.write("chosen.txt", c.file);
+        HeadlessApp app;
+        app.create();
+        app.answer_dialog(folder.file("chosen.txt"));
+        EXPECT_EQ(app.click(207), 0);
+        const auto& messages = app.toolkit().messages;
+        if (c.notice == nullptr) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(utf8(messages[0].text), c.notice);
+            EXPECT_EQ(messages[0].caption, "");
+        }
+        EXPECT_EQ(app.state().current_turn, c.saved.empty() ? 0 : 1);
+        if (c.saved.empty()) continue;
+        app.answer_dialog(folder.file("again.txt"));
+        app.click(204);
+        EXPECT_TRUE(same_log(c.saved, folder.read("again.txt")));
+    }
 }
 
 TEST(LoadCommand, ARefusedLoadKeepsTheEntryScreenAsTyped) {

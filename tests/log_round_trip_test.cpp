@@ -1,5 +1,6 @@
 // Properties over many generated matches: a text log read back and written again gives the same
-// bytes in all three formats, and no damaged file makes the reader misbehave.
+// bytes in all three formats, also after an editor re-saved it in UTF-8 or UTF-16, and no damaged
+// file makes the reader misbehave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "headless/encoded_logs.h"
+#include "headless/headless.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "logs_support.h"
+#include "program/text_file_encoding.h"
 
 namespace {
 
@@ -159,6 +163,47 @@ TEST(LogRoundTrip, ReadingAWrittenLogAndWritingItAgainGivesTheSameBytes) {
             write_log(format, *original, first);
             write_log(format, *reread, again);
             ASSERT_TRUE(same_log(first, again)) << "match " << n << ", format " << int(format);
+        }
+    }
+}
+
+TEST(LogRoundTrip, ALogReSavedInUtf8OrUtf16LoadsToTheSameMatchAndSavesTheSameBytes) {
+    const struct {
+        TextEncoding encoding;
+        bool mark;
+    } forms[] = {
+        {TextEncoding::utf8, false},
+        {TextEncoding::utf8, true},
+        {TextEncoding::utf16le, true},
+        {TextEncoding::utf16be, true},
+    };
+    Generator generate{std::mt19937(20240612)};
+    HeadlessToolkit toolkit;
+    auto original = empty_match();
+    auto reread = empty_match();
+    std::string written;
+    std::string file;
+    std::string first;
+    std::string again;
+    for (int n = 0; n < 200; ++n) {
+        generate.match(*original);
+        write_text_log(*original, written);
+        for (const auto& form : forms) {
+            SCOPED_TRACE("match " + std::to_string(n) + ", " + encoding_name(form.encoding) +
+                         (form.mark ? " with a mark" : ""));
+            ASSERT_TRUE(encoded_with_iconv(written, form.encoding, form.mark, file));
+            ASSERT_EQ(detect_text_encoding(file, TextFileKind::text_log).encoding, form.encoding);
+            ASSERT_FALSE(text_file_to_code_page_932(toolkit, file, TextFileKind::text_log));
+            ASSERT_EQ(read_text_log(file, *reread), LogReadResult::loaded);
+            start_loaded_match(*reread);
+            for (LogFormat format : {LogFormat::text, LogFormat::wiki, LogFormat::html}) {
+                write_log(format, *original, first);
+                write_log(format, *reread, again);
+                ASSERT_TRUE(same_log(first, again)) << "format " << int(format);
+            }
+            // Saved again, the text log is the file as the program first wrote it.
+            write_text_log(*reread, again);
+            ASSERT_TRUE(same_log(written, again));
         }
     }
 }

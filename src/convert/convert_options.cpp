@@ -8,13 +8,21 @@
 #include <utility>
 
 const char convert_usage[] =
-    "usage: battlenote-convert --to text|wiki|html INPUT -o OUTPUT\n"
-    "       battlenote-convert --to text|wiki|html --out-dir DIR INPUT...\n"
+    "usage: battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] INPUT -o OUTPUT\n"
+    "       battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] --out-dir DIR INPUT...\n"
+    "       battlenote-convert --to html [--encoding cp932|utf-8] --out-dir DIR --index INPUT...\n"
     "\n"
     "Reads each INPUT as a text log of the match recorder and writes it as the program writes\n"
     "a log it has loaded: a text log (text), wiki table markup (wiki) or an HTML page (html).\n"
     "With --out-dir, the input name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html.\n"
     "No output may be one of the inputs.\n"
+    "\n"
+    "An INPUT in UTF-8 or UTF-16 (the latter with a byte-order mark) is read as well; characters\n"
+    "code page 932 cannot hold become a full-width question mark, and the input is named on\n"
+    "standard error. --encoding utf-8 writes the outputs in UTF-8 instead of code page 932 (the\n"
+    "program's own encoding, the default). --index also writes DIR/index.html, a page with a row\n"
+    "for each INPUT in the order of their file names: a link to its page, the players, the\n"
+    "user's three picks, the opponent's lead and the number of turns, or why it was refused.\n"
     "\n"
     "Exit status: 0 when every input was converted; 1 when an input was refused (the others are\n"
     "still converted, and each refusal is reported on a line of its own); 2 for a usage error.\n";
@@ -41,6 +49,17 @@ const char* suffix(LogFormat format) {
         break;
     }
     return ".txt";
+}
+
+bool parse_encoding(std::string_view value, OutputEncoding& encoding) {
+    if (value == "cp932") {
+        encoding = OutputEncoding::cp932;
+    } else if (value == "utf-8") {
+        encoding = OutputEncoding::utf8;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool parse_format(std::string_view value, LogFormat& format) {
@@ -104,6 +123,21 @@ bool check_outputs(const ConvertPlan& plan, std::string& error) {
         }
     }
     if (plan.out_dir == nullptr) return true;
+    if (plan.index) {
+        const std::string index = index_path(plan);
+        FileId id;
+        if (file_id(index.c_str(), id) && std::binary_search(inputs.begin(), inputs.end(), id)) {
+            error = "the index " + index + " is one of the inputs";
+            return false;
+        }
+        for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
+            output_path(plan, i, path);
+            if (path == index) {
+                error = std::string(plan.inputs[i]) + " would be written to " + index + ", the index";
+                return false;
+            }
+        }
+    }
     std::vector<std::size_t> order(plan.inputs.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -133,8 +167,15 @@ void output_path(const ConvertPlan& plan, std::size_t i, std::string& path) {
     path += suffix(plan.format);
 }
 
+std::string index_path(const ConvertPlan& plan) {
+    std::string path = plan.out_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + "index.html";
+}
+
 bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error) {
     const char* format = nullptr;
+    const char* encoding = nullptr;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -150,10 +191,15 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
             plan.help = true;
             return true;
         }
+        if (arg == "--index") {
+            plan.index = true;
+            continue;
+        }
         const char* value = nullptr;
         bool matched = false;
         for (auto [name, slot] : {std::pair{"--to", &format}, std::pair{"-o", &plan.output},
-                                  std::pair{"--out-dir", &plan.out_dir}}) {
+                                  std::pair{"--out-dir", &plan.out_dir},
+                                  std::pair{"--encoding", &encoding}}) {
             const bool has_value = option_value(argc, argv, i, name, value, matched);
             if (!matched) continue;
             if (!has_value) {
@@ -180,6 +226,10 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
         error = "--to takes text, wiki or html, not " + std::string(format);
         return false;
     }
+    if (encoding != nullptr && !parse_encoding(encoding, plan.encoding)) {
+        error = "--encoding takes cp932 or utf-8, not " + std::string(encoding);
+        return false;
+    }
     if ((plan.output == nullptr) == (plan.out_dir == nullptr)) {
         error = "give either -o OUTPUT or --out-dir DIR";
         return false;
@@ -194,6 +244,10 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
     }
     if (plan.output != nullptr && *plan.output == '\0') {
         error = "-o needs a file name";
+        return false;
+    }
+    if (plan.index && (plan.out_dir == nullptr || plan.format != LogFormat::html)) {
+        error = "--index needs --to html and --out-dir DIR";
         return false;
     }
     if (plan.out_dir != nullptr) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert_encoding.h"
 #include "logs/log_writers.h"
 
 struct ConvertPlan {
@@ -12,6 +13,8 @@ struct ConvertPlan {
     std::vector<const char*> inputs;
     const char* output = nullptr;   // -o: the one output file
     const char* out_dir = nullptr;  // --out-dir: every output goes into this folder
+    OutputEncoding encoding = OutputEncoding::cp932;  // --encoding
+    bool index = false;             // --index: DIR/index.html lists every input
     bool help = false;
 };
 
@@ -21,5 +24,8 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
 
 // The path input i of plan is written to, into path (reused between calls).
 void output_path(const ConvertPlan& plan, std::size_t i, std::string& path);
+
+// The path of the index page of an --index plan.
+std::string index_path(const ConvertPlan& plan);
 
 extern const char convert_usage[];

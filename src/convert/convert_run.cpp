@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "convert/convert_encoding.h"
+#include "convert/convert_index.h"
 #include "convert/convert_options.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
@@ -44,6 +47,22 @@ void refuse(std::FILE* err, const char* path, const char* reason) {
     std::fprintf(err, "battlenote-convert: %s: %s\n", path, reason);
 }
 
+// Reports a refused input on err and, when there is an index, keeps its row.
+void refuse(std::FILE* err, const ConvertPlan& plan, std::vector<IndexRow>& rows, const char* path,
+            const std::string& reason) {
+    refuse(err, path, reason.c_str());
+    if (plan.index) rows.push_back(refused_row(path, reason));
+}
+
+std::string page_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string write_error(const std::string& path) {
+    return "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+}
+
 }  // namespace
 
 int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
@@ -61,18 +80,26 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     // The same buffers serve every input, so memory stays at the size of the largest file.
     std::string input;
     std::string output;
+    std::string scratch;
     std::string path;
+    std::vector<IndexRow> rows;
     bool refused = false;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
         if (const FileRead read = read_regular_file(name, kLargestFileRead, input);
             read != FileRead::read) {
-            refuse(err, name, why_not_read(read));
+            refuse(err, plan, rows, name, why_not_read(read));
+            refused = true;
+            continue;
+        }
+        const long replaced = text_log_to_code_page_932(input, scratch);
+        if (replaced < 0) {
+            refuse(err, plan, rows, name, "cannot convert from its encoding to code page 932");
             refused = true;
             continue;
         }
         if (read_text_log(input, state, !state_used) != LogReadResult::loaded) {
-            refuse(err, name, "not a text log: it ends before the heading of turn 1");
+            refuse(err, plan, rows, name, "not a text log: it ends before the heading of turn 1");
             refused = true;
             continue;
         }
@@ -80,13 +107,36 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         start_loaded_match(state);
         write_log(plan.format, state, output);
         output_path(plan, i, path);
+        if (!to_output_encoding(plan.encoding, plan.format == LogFormat::html, output, scratch)) {
+            refuse(err, plan, rows, name, "cannot convert the output to UTF-8");
+            refused = true;
+            continue;
+        }
         // Every output can be made again from its input, which is never touched, so the
         // conversion does not wait for each file to reach the disk.
         errno = 0;
         if (!replace_file(path.c_str(), output, false)) {
-            const std::string reason =
-                "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-            refuse(err, name, reason.c_str());
+            refuse(err, plan, rows, name, write_error(path));
+            refused = true;
+            continue;
+        }
+        if (replaced > 0) {
+            std::fprintf(err,
+                         "battlenote-convert: %s: some characters could not be converted to code page "
+                         "932 and were replaced with a full-width question mark\n",
+                         name);
+        }
+        if (plan.index) rows.push_back(converted_row(name, page_name(path), state));
+    }
+    if (plan.index) {
+        write_index_page(rows, output);
+        path = index_path(plan);
+        errno = 0;
+        if (!to_output_encoding(plan.encoding, true, output, scratch)) {
+            std::fprintf(err, "battlenote-convert: cannot convert the index to UTF-8\n");
+            refused = true;
+        } else if (!replace_file(path.c_str(), output, false)) {
+            std::fprintf(err, "battlenote-convert: %s\n", write_error(path).c_str());
             refused = true;
         }
     }

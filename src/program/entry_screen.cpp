@@ -6,6 +6,7 @@
 #include "program/control_table.h"
 #include "program/player_file.h"
 #include "program/screens.h"
+#include "program/text_file_encoding.h"
 #include "program/ui_texts.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 void prefill_from_player_file(Program& program) {
     std::string bytes;
     if (!program.toolkit->read_file("player.txt", bytes)) return;
+    const bool replaced = text_file_to_code_page_932(*program.toolkit, bytes, TextFileKind::player_file);
     PlayerFileValues values;
     read_player_lines(bytes.data(), bytes.size(), values);
     Toolkit& tk = *program.toolkit;
@@ -24,6 +26,7 @@ void prefill_from_player_file(Program& program) {
         for (int j = 0; j < kPresetMoves; ++j)
             copy_text(program.state.preset_moves[k][j], values.line[player_line_move(k, j)]);
     }
+    if (replaced) tk.show_message(text_characters_replaced, "");
 }
 
 }  // namespace

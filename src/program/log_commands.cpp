@@ -9,6 +9,7 @@
 #include "logs/text_log_reader.h"
 #include "program/go_to_turn.h"
 #include "program/log_command_texts.h"
+#include "program/text_file_encoding.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int load_text_log(Program& program) {
         program.toolkit->show_message(text_cannot_read_file, "");
         return 0;
     }
+    const bool replaced = text_file_to_code_page_932(*program.toolkit, bytes, TextFileKind::text_log);
     if (read_text_log(bytes, program.state) != LogReadResult::loaded) {
         program.toolkit->show_message(text_not_a_text_log, "");
         return 0;
@@ -70,5 +72,6 @@ int load_text_log(Program& program) {
     s.current_turn = 2;
     go_to_turn(program, 1);
     program.toolkit->repaint();
+    if (replaced) program.toolkit->show_message(text_characters_replaced, "");
     return 0;
 }

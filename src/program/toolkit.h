@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "logs/text_encoding.h"
 
 // Window styles, under the names and with the values the window system gives them, so that a
 // control table reads like the layout it builds. A backend that includes <windows.h> first
@@ -93,6 +96,11 @@ public:
     // Replaces a file with bytes as a whole: either the new file stands complete or the old
     // one keeps its bytes, and nothing else is left behind. False when it could not be written.
     virtual bool write_file(const char* path, const std::string& bytes) = 0;
+    // Converts text in encoding from (without its byte-order mark) to code page 932 into out,
+    // with the system's own converter. Each character code page 932 cannot hold, and each byte
+    // sequence that is no character of from, becomes the full-width "？" (81 48).
+    // Returns whether any did.
+    virtual bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) = 0;
 
 protected:
     ~Toolkit() = default;

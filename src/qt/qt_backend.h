@@ -15,6 +15,7 @@
 //   - painting: the rectangle and texts of the status panel behind the controls, each text
 //     with its top-left corner at the given point on an opaque white background;
 //   - the message box, the file dialog (native bytes for paths), whole-file read and replace;
+//   - UTF-8 and UTF-16 files brought to code page 932 with iconv;
 //   - a fixed-size main window whose client area is 800 x 700 less the frame the window
 //     manager draws (never under 780 x 620, where the controls end), so that controls stand at
 //     their client positions and the outer size is 800 x 700 wherever the desktop allows.
@@ -63,6 +64,7 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 
     // The live controls in creation order.
     const std::vector<QtControl>& controls() const { return controls_; }

@@ -1,6 +1,7 @@
 // The toolkit seam's operations on Qt widgets, and the set-up of the application.
 #include "model/read_limit.h"
 #include "model/sjis.h"
+#include "platform/iconv_text.h"
 #include "platform/posix_files.h"
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
@@ -330,4 +331,8 @@ bool QtToolkit::read_file(const char* path, std::string& bytes) {
 
 bool QtToolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file(path, bytes);
+}
+
+bool QtToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
+    return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }

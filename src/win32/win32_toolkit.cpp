@@ -8,6 +8,7 @@
 
 #include "model/read_limit.h"
 #include "model/sjis.h"
+#include "win32/win32_convert.h"
 #include "win32/win32_edit_filter.h"
 #include "win32/win32_files.h"
 #include "win32/win32_text.h"
@@ -150,6 +151,10 @@ bool Win32Toolkit::read_file(const char* path, std::string& bytes) {
 
 bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file_w(wide_from_path_bytes(path).c_str(), bytes);
+}
+
+bool Win32Toolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
+    return cp932_from_encoded(from, text, out);
 }
 
 Win32Painter::Win32Painter(HDC dc, HFONT font, int dpi)

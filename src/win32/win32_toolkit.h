@@ -4,7 +4,8 @@
 // Implements: every Toolkit operation. Texts are converted between code page 932 and UTF-16 at
 // each call; edits refuse characters code page 932 cannot hold; paths are UTF-16 from the file
 // dialog to CreateFileW and travel through the program as WTF-8 (lossless); files are replaced
-// whole through a temporary file and MoveFileExW; controls and panel use a Japanese font.
+// whole through a temporary file and MoveFileExW; UTF-8 and UTF-16 files are brought to code
+// page 932 with the system's conversions; controls and panel use a Japanese font.
 // Positions and sizes from the program are 96 DPI layout pixels; controls and painting scale
 // them by the system DPI (nothing is reported back in pixels).
 // Lacks: any drawing beyond a rectangle and text.
@@ -37,6 +38,7 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 };
 
 class Win32Painter final : public Painter {

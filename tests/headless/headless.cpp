@@ -10,6 +10,7 @@
 
 #include "model/read_limit.h"
 #include "model/sjis.h"
+#include "platform/iconv_text.h"
 #include "platform/posix_files.h"
 
 HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
@@ -123,6 +124,10 @@ bool HeadlessToolkit::read_file(const char* path, std::string& bytes) {
 
 bool HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file(path, bytes);
+}
+
+bool HeadlessToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
+    return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }
 
 HeadlessApp::HeadlessApp() : program_(std::make_unique<Program>()) {

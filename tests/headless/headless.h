@@ -62,6 +62,7 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 
     HeadlessControl* control(ControlHandle handle);
 

@@ -1,0 +1,36 @@
+// Which encoding a text file brought to the program is in: the program's own code page 932, or the
+// UTF-8 and UTF-16 that today's editors and wikis save. One rule serves text logs and
+// "player.txt"; the file is then converted to code page 932 before anything reads it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+enum class TextEncoding { code_page_932, utf8, utf16le, utf16be };
+
+enum class TextFileKind { text_log, player_file };
+
+struct DetectedEncoding {
+    TextEncoding encoding;
+    std::size_t mark_bytes;  // the byte-order mark the file starts with; no part of its text
+};
+
+// The rule, in this order:
+// - a UTF-8 byte-order mark (EF BB BF) gives UTF-8; FF FE gives UTF-16LE, FE FF UTF-16BE;
+// - UTF-16 is never guessed without its mark;
+// - a file that is well-formed UTF-8 as a whole and holds at least one multi-byte sequence is
+//   UTF-8; a text log must in addition hold the turn heading mark 【 in its UTF-8 form
+//   (E3 80 90) and nowhere the two bytes of its code page 932 form (81 79), so that a log in code
+//   page 932 whose bytes happen to be well-formed UTF-8 stays what it is;
+// - anything else is code page 932.
+DetectedEncoding detect_text_encoding(std::string_view bytes, TextFileKind kind);
+
+// What a character code page 932 cannot hold becomes when such a file is converted.
+inline constexpr char converted_replacement[] = "\x81H";  // ？
+
+// The name iconv and the web know an encoding by ("CP932" for code page 932).
+const char* encoding_name(TextEncoding encoding);
+
+// The length of the well-formed UTF-8 sequence that bytes start with (no overlong form, no
+// surrogate, nothing past U+10FFFF), or 0 when they start with none.
+std::size_t utf8_sequence_length(std::string_view bytes);

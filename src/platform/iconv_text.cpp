@@ -1,0 +1,106 @@
+// Whole-text conversions through iconv. Most texts convert in one pass; a text that holds
+// something iconv stops at is converted again through UTF-32, where a byte sequence that is no
+// character of the source (stopped at while decoding) is told apart from a character the target
+// lacks (stopped at while encoding), so that each is dropped whole and replaced once.
+#include "platform/iconv_text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// An open converter, closed at the end of its scope.
+struct Converter {
+    iconv_t cd;
+    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (open()) iconv_close(cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool open() const { return cd != reinterpret_cast<iconv_t>(-1); }
+};
+
+// Converts [src, src + left) onto the end of out until the end or until iconv stops at a sequence
+// it cannot convert: then returns false with errno set and src, left at that sequence.
+bool run(iconv_t cd, const char*& src, std::size_t& left, std::string& out) {
+    char buffer[8192];
+    while (left > 0) {
+        char* in = const_cast<char*>(src);
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &left, &dst, &room);
+        src = in;
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+    }
+    return true;
+}
+
+bool is_cp932_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_cp932_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// How many bytes of a sequence that is no character of from to drop: a UTF-16 unit; a code page
+// 932 character of two bytes; in UTF-8, the byte and the continuation bytes after it.
+std::size_t invalid_length(const char* from, const char* at, std::size_t left) {
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    if (std::strncmp(from, "UTF-16", 6) == 0) return left < 2 ? left : 2;
+    if (std::strcmp(from, "CP932") == 0) return left >= 2 && is_cp932_lead(p[0]) && is_cp932_trail(p[1]) ? 2 : 1;
+    std::size_t n = 1;
+    while (n < left && n < 4 && (p[n] & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+// Encodes UTF-32LE text onto the end of out; each character to lacks becomes replacement.
+long encode(iconv_t cd, const std::string& wide, std::string& out, std::string_view replacement) {
+    long replaced = 0;
+    const char* src = wide.data();
+    std::size_t left = wide.size();
+    while (!run(cd, src, left, out)) {
+        const std::size_t n = left < 4 ? left : 4;
+        src += n;
+        left -= n;
+        out.append(replacement);
+        ++replaced;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return replaced;
+}
+
+}  // namespace
+
+long iconv_convert(const char* from, const char* to, std::string_view in, std::string& out,
+                   std::string_view replacement) {
+    out.clear();
+    {
+        Converter direct(to, from);
+        if (!direct.open()) return -1;
+        const char* src = in.data();
+        std::size_t left = in.size();
+        if (run(direct.cd, src, left, out)) return 0;
+    }
+    out.clear();
+    Converter decoder("UTF-32LE", from);
+    Converter encoder(to, "UTF-32LE");
+    if (!decoder.open() || !encoder.open()) return -1;
+    long replaced = 0;
+    std::string wide;
+    const char* src = in.data();
+    std::size_t left = in.size();
+    for (;;) {
+        wide.clear();
+        const bool finished = run(decoder.cd, src, left, wide);
+        replaced += encode(encoder.cd, wide, out, replacement);
+        if (finished) break;
+        // EILSEQ, or EINVAL for a sequence cut off by the end of the text.
+        const std::size_t n = errno == EINVAL ? left : invalid_length(from, src, left);
+        src += n;
+        left -= n;
+        out.append(replacement);
+        ++replaced;
+        iconv(decoder.cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return replaced;
+}

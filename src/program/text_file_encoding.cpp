@@ -1,0 +1,14 @@
+// Bringing a text file in UTF-8 or UTF-16 to code page 932.
+#include "program/text_file_encoding.h"
+
+#include <string_view>
+
+bool text_file_to_code_page_932(Toolkit& toolkit, std::string& bytes, TextFileKind kind) {
+    const DetectedEncoding found = detect_text_encoding(bytes, kind);
+    if (found.encoding == TextEncoding::code_page_932) return false;
+    std::string converted;
+    const bool replaced = toolkit.to_code_page_932(
+        found.encoding, std::string_view(bytes).substr(found.mark_bytes), converted);
+    bytes.swap(converted);
+    return replaced;
+}
