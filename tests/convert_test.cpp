@@ -1,5 +1,6 @@
 // battlenote-convert, run as a user runs it: outputs compared with stored logs, refused inputs,
-// usage errors and the guard against writing over an input.
+// usage errors and the guard against writing over an input; inputs in UTF-8 and UTF-16, outputs
+// in UTF-8, and the index page, read back by a browser.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,7 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "browser_document.h"
+#include "headless/encoded_logs.h"
+#include "logs/log_writers.h"
 #include "logs_support.h"
+#include "match_generator.h"
 #include "model/read_limit.h"
 
 extern char** environ;
@@ -330,6 +335,12 @@ TEST_F(Convert, UsageErrors) {
         {"--to", "text", log, "-o"},
         // Two inputs that would write one output.
         {"--to", "html", "--out-dir", dir.string(), twin_a.string(), twin_b.string()},
+        {"--to", "text", "--encoding", "utf8", log, "-o", out},
+        {"--to", "text", "--encoding", "utf-8", "--encoding=cp932", log, "-o", out},
+        {"--to", "html", "--index", log, "-o", out},
+        {"--to", "wiki", "--index", "--out-dir", dir.string(), log},
+        // The page of index.txt would be the index itself.
+        {"--to", "html", "--index", "--out-dir", dir.string(), copy_fixture("example.txt", dir / "index.txt").string()},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -348,6 +359,177 @@ TEST_F(Convert, Help) {
     EXPECT_NE(run.out.find("usage:"), std::string::npos);
     EXPECT_NE(run.out.find("--out-dir"), std::string::npos);
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Convert, ReadsLogsInUtf8AndUtf16) {
+    const std::string example = read_fixture("example.txt");
+    std::string file;
+    for (const auto& [encoding, mark] : {std::pair{TextEncoding::utf8, false}, std::pair{TextEncoding::utf16be, true}}) {
+        ASSERT_TRUE(encoded_with_iconv(example, encoding, mark, file));
+        std::ofstream(dir / "in.txt", std::ios::binary) << file;
+        const Outcome run = convert({"--to", "html", (dir / "in.txt").string(), "-o", (dir / "out").string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(same_log(read_fixture("example.html"), slurp(dir / "out")));
+    }
+    // A character code page 932 lacks (é after the selection comment X) becomes ？, and the
+    // converter says so, naming the input, and still succeeds.
+    ASSERT_TRUE(encoded_with_iconv(example, TextEncoding::utf8, true, file));
+    file.insert(file.find("\r\nX\r\n") + 3, "\xC3\xA9");
+    std::ofstream(dir / "lossy.txt", std::ios::binary) << file;
+    const Outcome run = convert({"--to", "text", (dir / "lossy.txt").string(), "-o", (dir / "out").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(line_count(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find((dir / "lossy.txt").string() + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("replaced"), std::string::npos) << run.err;
+    std::string expected = example;
+    expected.replace(expected.find("\r\nX\r\n") + 2, 1, "X\x81H");
+    EXPECT_TRUE(same_log(expected, slurp(dir / "out")));
+}
+
+// In UTF-8 every output is the code page 932 output as iconv converts it, but for the HTML head's
+// declaration of its encoding.
+TEST_F(Convert, Utf8OutputIsTheCodePage932OutputConverted) {
+    constexpr int kLogs = 40;
+    fs::create_directories(dir / "in");
+    logs_test::Generator generate{std::mt19937(31)};
+    auto match = logs_test::empty_match();
+    std::vector<std::string> inputs;
+    std::string log;
+    for (int n = 0; n < kLogs; ++n) {
+        generate.match(*match);
+        write_text_log(*match, log);
+        inputs.push_back((dir / "in" / (std::to_string(n) + ".txt")).string());
+        std::ofstream(inputs.back(), std::ios::binary) << log;
+    }
+    const std::string shift_jis = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n";
+    const std::string utf8 = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n";
+    for (const char* format : {"text", "wiki", "html"}) {
+        SCOPED_TRACE(format);
+        for (const char* encoding : {"cp932", "utf-8"}) {
+            fs::create_directories(dir / encoding);
+            std::vector<std::string> args = {"--to", format, "--encoding", encoding, "--out-dir", (dir / encoding).string()};
+            args.insert(args.end(), inputs.begin(), inputs.end());
+            const Outcome run = convert(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        for (const auto& entry : fs::directory_iterator(dir / "cp932")) {
+            SCOPED_TRACE(entry.path().filename().string());
+            std::string expected;
+            ASSERT_TRUE(encoded_with_iconv(slurp(entry.path()), TextEncoding::utf8, false, expected));
+            if (std::string(format) == "html") {
+                const std::size_t declaration = expected.find(shift_jis);
+                ASSERT_NE(declaration, std::string::npos);
+                ASSERT_LT(declaration, expected.find("</head>"));
+                expected.replace(declaration, shift_jis.size(), utf8);
+            }
+            EXPECT_TRUE(slurp(dir / "utf-8" / entry.path().filename()) == expected);
+        }
+        fs::remove_all(dir / "cp932");
+        fs::remove_all(dir / "utf-8");
+    }
+}
+
+// Decodes %XX in a link.
+std::string percent_decoded(const std::string& link) {
+    std::string out;
+    for (std::size_t i = 0; i < link.size(); ++i) {
+        if (link[i] == '%' && i + 2 < link.size()) {
+            out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += link[i];
+        }
+    }
+    return out;
+}
+
+// Every value of the attribute name="..." in the order the document holds them.
+std::vector<std::string> attribute_values(const std::string& dom, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string open = " " + name + "=\"";
+    for (std::size_t at = dom.find(open); at != std::string::npos; at = dom.find(open, at + 1)) {
+        const std::size_t start = at + open.size();
+        values.push_back(dom.substr(start, dom.find('"', start) - start));
+    }
+    return values;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Convert, IndexPageReadInABrowser) {
+    constexpr char chromium[] = BATTLENOTE_CHROMIUM;
+    if (chromium[0] == '\0') {
+        GTEST_SKIP() << "no chromium in this build (scripts/packages/browser lists it; the "
+                        "sanitizer build leaves it out)";
+    }
+    fs::create_directories(dir / "in");
+    // The worked example with texts that would be markup, under a name that would be too.
+    auto match = logs_test::example_match();
+    logs_test::set_text(match->self_player_name, "<b>P</b>&amp;");
+    logs_test::set_text(match->self_team[4].name, "A4<i>");
+    logs_test::set_text(match->opponent_team[3].name, "B3\"<x>");
+    std::string log;
+    write_text_log(*match, log);
+    const fs::path markup = dir / "in" / "b<i>&.txt";
+    std::ofstream(markup, std::ios::binary) << log;
+    const fs::path japanese = copy_fixture("hand_edited.txt", dir / "in" / "\xE5\xAF\xBE\xE6\x88\xA6 1.txt");  // 対戦 1.txt
+    const fs::path example = copy_fixture("example.txt", dir / "in" / "a.txt");
+    const fs::path refused = copy_fixture("no_turns.txt", dir / "in" / "c.txt");
+    const fs::path missing = dir / "in" / "0 missing.txt";
+
+    for (const char* encoding : {"cp932", "utf-8"}) {
+        SCOPED_TRACE(encoding);
+        const fs::path out = dir / encoding;
+        fs::create_directories(out);
+        const Outcome run = convert({"--to", "html", "--encoding", encoding, "--out-dir", out.string(), "--index",
+                                     japanese.string(), markup.string(), refused.string(), missing.string(),
+                                     example.string()});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(line_count(run.err), 2) << run.err;
+        const std::string page = slurp(out / "index.html");
+        EXPECT_NE(page.find(std::string("charset=") + (std::string(encoding) == "cp932" ? "Shift_JIS" : "UTF-8")),
+                  std::string::npos);
+
+        const std::string dom = browser_test::browser_document(chromium, out.string(), "index.html");
+
+        // One row for each input and the heading row, in the order of the file names; the two
+        // refused inputs with their reasons and no link.
+        EXPECT_EQ(occurrences(dom, "<tr>"), 6u) << dom;
+        const std::vector<std::string> names = {"0 missing.txt", "a.txt", "b&lt;i&gt;&amp;.txt", "c.txt",
+                                                "\xE5\xAF\xBE\xE6\x88\xA6 1.txt"};
+        std::size_t at = 0;
+        for (const std::string& name : names) {
+            const std::size_t found = dom.find(name, at);
+            EXPECT_NE(found, std::string::npos) << name << " missing or out of order in\n" << dom;
+            at = found == std::string::npos ? at : found;
+        }
+        EXPECT_NE(dom.find("not a text log"), std::string::npos);
+        EXPECT_NE(dom.find("No such file"), std::string::npos);
+
+        // Each link leads to the page of its log beside the index.
+        const std::vector<std::string> links = attribute_values(dom, "href");
+        ASSERT_EQ(links.size(), 3u) << dom;
+        const std::vector<std::string> pages = {"a.html", "b<i>&.html", "\xE5\xAF\xBE\xE6\x88\xA6 1.html"};
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_EQ(percent_decoded(links[i]), pages[i]);
+            EXPECT_TRUE(fs::is_regular_file(out / pages[i])) << pages[i];
+        }
+
+        // Texts decoded, in their cells: players, picks in order, lead, turns.
+        EXPECT_NE(dom.find("<td>P</td><td>Q</td><td>A4</td><td>A0</td><td>A2</td><td>B3</td><td>2</td>"),
+                  std::string::npos) << dom;
+        EXPECT_NE(dom.find("<td>\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86</td><td>\xE3\x81\x98\xE3\x82\x8D\xE3\x81\x86</td>"),
+                  std::string::npos) << dom;  // たろう, じろう
+        // Texts that look like markup stay texts: no element made of them.
+        EXPECT_NE(dom.find("<td>&lt;b&gt;P&lt;/b&gt;&amp;amp;</td><td>Q</td><td>A4&lt;i&gt;</td>"), std::string::npos) << dom;
+        EXPECT_NE(dom.find("<td>B3\"&lt;x&gt;</td>"), std::string::npos) << dom;
+        for (const char* element : {"<b>", "<i>", "<x>", "<i "}) EXPECT_EQ(dom.find(element), std::string::npos) << element;
+    }
 }
 
 }  // namespace

@@ -4,22 +4,12 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "browser_document.h"
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,61 +68,11 @@ void fill_every_field(MatchState& s, const std::string& text) {
     }
 }
 
-bool wait_or_kill(pid_t pid, int& status) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            // The browser's helper processes share its process group.
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The browser, where the build found one.
 constexpr char kChromium[] = BATTLENOTE_CHROMIUM;
 
-// The document the browser builds from the file, serialized; empty when it could not run.
 std::string browser_document(const ScratchFolder& folder, const std::string& file) {
-    const std::string profile = folder.file("profile-" + file);
-    const std::string dom = folder.file(file + ".dom");
-    std::vector<std::string> args = {
-        kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        "--user-data-dir=" + profile, "--dump-dom", "file://" + folder.file(file)};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The browser keeps its files in the scratch folder, not in the user's home.
-    std::vector<std::string> env_texts = {"HOME=" + folder.path()};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string(*e).rfind("HOME=", 0) != 0) env_texts.push_back(*e);
-    }
-    std::vector<char*> env;
-    for (std::string& e : env_texts) env.push_back(e.data());
-    env.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, dom.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(rc, 0) << "cannot start " << kChromium;
-    if (rc != 0) return std::string();
-    int status = 0;
-    EXPECT_TRUE(wait_or_kill(pid, status)) << "the browser failed or did not finish, status " << status;
-    return folder.read(file + ".dom");
+    return browser_test::browser_document(kChromium, folder.path(), file);
 }
 
 // Where two documents first differ, with some of each around it.

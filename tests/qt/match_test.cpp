@@ -381,6 +381,43 @@ private slots:
                  qPrintable(decode_cp932(after.substr(before.size()))));
     }
 
+    // A log as Windows Notepad saves one, UTF-16 with a byte-order mark, holding a character code
+    // page 932 lacks: it loads, one notice says a character became ？, and a save writes ？.
+    void a_log_in_utf16_loads_with_a_notice_of_replaced_characters() {
+        const Names names = japanese_names();
+        QString text = decode_cp932(expected_with(fixture("example.txt"), names));
+        text.replace(u("様子見から"), u("様子見から한"));
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : text) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+        const QString log = QDir::current().filePath(u("notepad.txt"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        ProgramRun s;
+        {
+            DialogAnswer load = DialogAnswer::file(log);
+            DialogAnswer notice = DialogAnswer::message();
+            s.click(207);
+            QVERIFY(load.answered());
+            QVERIFY(notice.answered());
+            QCOMPARE(notice.seen().at(1), u("一部の文字は変換できないため「？」に置き換えました"));
+        }
+        QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
+        QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 100％ 普通 ")));
+        QCOMPARE(s.text(120), u("たいあたり"));
+        QVERIFY(save(s, 204, QDir::current().filePath(u("again.txt"))));
+        std::string expected = expected_with(fixture("example.txt"), names);
+        const std::string line = to_cp932(u("様子見から"));
+        expected.insert(expected.find(line) + line.size(), to_cp932(u("？")));
+        const std::string got = read_bytes(QDir::current().filePath(u("again.txt")));
+        QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+    }
+
     // Last: it runs the application's own loop to its end, as main() does.
     void closing_the_window_ends_with_zero_and_writes_nothing() {
         ProgramRun s;

@@ -78,6 +78,35 @@ void test_text_conversions() {
     for (int i = 0; i < 4; ++i) CHECK(cp932_width(widths[i]) == expected_widths[i]);
 }
 
+// Files in UTF-8 and UTF-16 brought to code page 932 through the seam: what code page 932 lacks,
+// and what is no character, becomes ？ (81 48), best-fit look-alikes included.
+void test_files_to_code_page_932(Win32Toolkit& toolkit) {
+    struct Case {
+        TextEncoding from;
+        std::string text;
+        std::string expected;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {TextEncoding::utf8, "a\xE3\x81\x82\xE3\x80\x90\r\n", "a\x82\xa0\x81y\r\n", false},
+        {TextEncoding::utf8, "", "", false},
+        {TextEncoding::utf8, "a\xC3\xA9" "b", "a\x81H" "b", true},
+        {TextEncoding::utf8, "\xC2\xA5", "\x81H", true},
+        {TextEncoding::utf8, "\xF0\x9F\x98\x80", "\x81H", true},
+        {TextEncoding::utf8, "a\xFF" "b", "a\x81H" "b", true},
+        {TextEncoding::utf16le, std::string("a\0\x42\x30", 4), "a\x82\xa0", false},
+        {TextEncoding::utf16be, std::string("\0a\x30\x42", 4), "a\x82\xa0", false},
+        {TextEncoding::utf16le, std::string("\x3D\xD8\x00\xDE" "a\0", 6), "\x81H" "a", true},
+        {TextEncoding::utf16be, std::string("\xD8\x3D\0a", 4), "\x81H" "a", true},
+        {TextEncoding::utf16le, std::string("a\0b", 3), "a\x81H", true},
+    };
+    for (const Case& c : cases) {
+        std::string out = "left over";
+        const bool replaced = toolkit.to_code_page_932(c.from, c.text, out);
+        CHECK_DETAIL(replaced == c.replaced && out == c.expected, c.text);
+    }
+}
+
 void test_path_bytes() {
     const wchar_t* paths[] = {
         L"C:\\logs\\match.txt",
@@ -458,6 +487,7 @@ int wmain(int argc, wchar_t** argv) {
 
     test_text_conversions();
     test_path_bytes();
+    test_files_to_code_page_932(toolkit);
     test_controls(toolkit);
     test_controls_scaled(toolkit);
     test_edit_refuses_what_cp932_lacks(toolkit);

@@ -1,0 +1,141 @@
+// Matches made at random for the properties over many logs: every text, comment, HP, status and
+// weather a match can hold within the limits a text log keeps.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "logs_support.h"
+
+namespace logs_test {
+
+// Characters for generated texts: printable ASCII and two-byte characters none of whose bytes
+// can be mistaken, scanning byte by byte, for part of a separator.
+const char* const two_byte_characters[] = {
+    "\x82\xa0",  // あ
+    "\x83\x41",  // ア
+    "\x8a\xbf",  // 漢
+    "\x8e\x9a",  // 字
+    "\x81\x5b",  // ー
+    "\x95\x5c",  // 表
+    "\x93\xc5",  // 毒
+    "\x89J",     // 雨
+    "\x81\x97",  // ＠
+    "\x81\x93",  // ％
+    "\x81\x84",  // ＞
+    "\x81y",     // 【
+};
+
+struct Generator {
+    std::mt19937 random;
+
+    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    // A text of at most limit bytes without the bytes in excluded and without the two-byte
+    // characters in excluded_pairs (given as their first two bytes, in one string).
+    std::string text(std::size_t limit, const char* excluded, const std::string& excluded_pairs) {
+        std::string out;
+        const int shape = below(8);
+        const std::size_t wanted = shape == 0 ? 0 : shape == 1 ? limit : static_cast<std::size_t>(below(12));
+        while (out.size() < wanted) {
+            if (below(3) == 0) {
+                const char* c = two_byte_characters[below(std::size(two_byte_characters))];
+                bool allowed = true;
+                for (std::size_t p = 0; p + 1 < excluded_pairs.size(); p += 2) {
+                    if (excluded_pairs[p] == c[0] && excluded_pairs[p + 1] == c[1]) allowed = false;
+                }
+                if (!allowed || out.size() + 2 > wanted) continue;
+                out += c;
+            } else {
+                const char c = static_cast<char>(' ' + below(95));
+                if (std::strchr(excluded, c) != nullptr) continue;
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    // A comment of lines joined by CR LF, none of which begins with 【, at most limit bytes.
+    std::string comment(std::size_t limit) {
+        std::string out;
+        const int lines = below(4) == 0 ? 0 : 1 + below(5);
+        for (int n = 0; n < lines; ++n) {
+            std::string line = text(below(6) == 0 ? limit / 2 : 30, "", "");
+            if (line.compare(0, 2, "\x81y") == 0) line.insert(0, "a");
+            if (n > 0) line.insert(0, "\r\n");
+            if (out.size() + line.size() > limit) break;
+            out += line;
+        }
+        if (below(5) == 0 && out.size() + 2 <= limit) out += "\r\n";
+        return out;
+    }
+
+    std::int32_t hp() {
+        switch (below(4)) {
+        case 0:
+            return static_cast<std::int32_t>(random());
+        case 1:
+            return below(2) == 0 ? INT32_MIN : INT32_MAX;
+        default:
+            return below(201) - 50;
+        }
+    }
+
+    void creature_state(CreatureRecord& creature, int i) {
+        creature.hp_percent[i] = hp();
+        creature.status[i] = below(10) == 0 ? 7 + below(3) : below(kStatusCount);
+        set_text(creature.other_status[i], text(kShortText - 1, "", ""));
+    }
+
+    // A match as the program can hold it within the limits a text log keeps: unique names, no
+    // "＠" in the user's names, no space in items and opponent names, no "＞" in player names,
+    // no comment line beginning with 【.
+    void match(MatchState& s) {
+        std::memset(&s, 0, sizeof s);
+        set_text(s.self_player_name, text(kShortText - 1, "", "\x81\x84"));
+        set_text(s.opponent_player_name, text(kShortText - 1, "", "\x81\x84"));
+        std::vector<std::string> own;
+        std::vector<std::string> theirs;
+        for (int k = 0; k < kTeamSize; ++k) {
+            std::string name;
+            do name = text(kShortText - 1, "", "\x81\x97");
+            while (std::find(own.begin(), own.end(), name) != own.end());
+            own.push_back(name);
+            set_text(s.self_team[k].name, name);
+            set_text(s.self_team[k].item, text(kShortText - 1, " ", ""));
+            do name = text(kShortText - 1, " ", "");
+            while (std::find(theirs.begin(), theirs.end(), name) != theirs.end());
+            theirs.push_back(name);
+            set_text(s.opponent_team[k].name, name);
+        }
+        int order[kTeamSize] = {0, 1, 2, 3, 4, 5};
+        std::shuffle(std::begin(order), std::end(order), random);
+        for (int p = 0; p < kPicks; ++p) s.chosen[p] = order[p];
+        s.opponent_lead = below(kTeamSize);
+        set_text(s.selection_comment, comment(kSelectionText - 1));
+
+        const int turns = 1 + below(kTurns);
+        for (int i = 0; i < turns; ++i) {
+            TurnRecord& turn = s.turns[i];
+            s.turn_committed[i] = 1;
+            turn.self_active = i == 0 ? s.chosen[0] : s.chosen[below(kPicks)];
+            turn.opponent_active = i == 0 ? s.opponent_lead : below(kTeamSize);
+            turn.opponent_first = below(3) == 0 ? 0 : below(3);
+            turn.weather = below(10) == 0 ? -1 : below(kWeatherCount);
+            set_text(turn.first_action, text(kActionText - 1, "", ""));
+            set_text(turn.second_action, text(kActionText - 1, "", ""));
+            set_text(turn.comment, comment(kActionText - 1));
+            creature_state(s.self_team[turn.self_active], i);
+            creature_state(s.opponent_team[turn.opponent_active], i);
+        }
+        // Stored turns after a gap are not written, so they must not matter.
+        if (below(4) == 0 && turns + 1 < kTurns) s.turn_committed[turns + 1] = 1;
+    }
+};
+
+}  // namespace logs_test
