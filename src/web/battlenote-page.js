@@ -38,6 +38,29 @@
         return out.subarray(0, n);
     }
 
+    // A file's text in UTF-8 or UTF-16 (named as the program names it, without its byte-order
+    // mark), decoded by the browser and encoded to code page 932: each character code page 932
+    // cannot hold, and each byte sequence that is no character, becomes ？ (81 48).
+    function to_code_page_932(encoding, bytes) {
+        const text = new TextDecoder(encoding, { ignoreBOM: true }).decode(bytes);
+        const out = new Uint8Array(text.length * 2);
+        let n = 0;
+        let replaced = false;
+        for (const c of text) {
+            const u = c.codePointAt(0);
+            const code = u < 0x10000 ? codes[u] : 0;
+            if (code === 0 && u !== 0) {
+                out[n++] = 0x81;
+                out[n++] = 0x48;
+                replaced = true;
+                continue;
+            }
+            if (code > 0xff) out[n++] = code >> 8;
+            out[n++] = code & 0xff;
+        }
+        return { bytes: out.subarray(0, n), replaced };
+    }
+
     // What a text becomes once stored and shown again: characters code page 932 cannot hold
     // are gone, and look-alikes it folds together take the form it gives back.
     function shown(text) {
@@ -510,6 +533,7 @@
         fileDialog: show_file_dialog,
         readFile: read_file,
         writeFile: write_file,
+        toCodePage932: to_code_page_932,
         paintRectangle: paint_rectangle,
         paintText: paint_text,
         setTitle: (bytes) => { document.title = decode(bytes); },

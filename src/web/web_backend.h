@@ -18,7 +18,9 @@
 //   - the notice and the file dialogs are the page's own modal dialogs, and the program waits
 //     for them (Asyncify): saving offers the bytes as a download under the name typed in the
 //     dialog, loading reads the file picked in it; "player.txt" is a file the user picks once
-//     on the page, kept in the browser's local storage.
+//     on the page, kept in the browser's local storage;
+//   - a file in UTF-8 or UTF-16 is decoded by the browser's own decoder and encoded to code page
+//     932 with the same table as the edits' texts.
 // Paths are UTF-8 file names; nothing leaves the browser but the downloads the user asks for.
 // Lacks: edits do not stop taking text once it fills their width, and controls send no
 // notification other than a button's click (the program acts on none).
@@ -43,6 +45,7 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 };
 
 class WebPainter final : public Painter {

@@ -96,6 +96,15 @@ EM_JS(int, web_write_file, (const char* path, const char* bytes, int length), {
     return battlenotePage.writeFile(UTF8ToString(path), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
 });
 
+// Leaves the code page 932 form of a file's text in the scratch and returns its length; sets
+// *replaced when a character became ？.
+EM_JS(int, web_to_code_page_932, (const char* encoding, const char* text, int length, int* replaced), {
+    const converted = battlenotePage.toCodePage932(UTF8ToString(encoding), HEAPU8.slice(text, text + length));
+    HEAP32[replaced >> 2] = converted.replaced ? 1 : 0;
+    battlenotePage.scratch = converted.bytes;
+    return converted.bytes.length;
+});
+
 EM_JS(void, web_paint_rectangle, (int left, int top, int right, int bottom), {
     battlenotePage.paintRectangle(left, top, right, bottom);
 });
@@ -210,6 +219,12 @@ bool WebToolkit::read_file(const char* path, std::string& bytes) {
 
 bool WebToolkit::write_file(const char* path, const std::string& bytes) {
     return web_write_file(path, bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
+
+bool WebToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
+    int replaced = 0;
+    out = take_scratch(web_to_code_page_932(encoding_name(from), text.data(), static_cast<int>(text.size()), &replaced));
+    return replaced != 0;
 }
 
 void WebPainter::rectangle(int left, int top, int right, int bottom) {

@@ -195,6 +195,23 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
     await s.close();
 });
 
+test('a log saved by Notepad in UTF-16 loads, with a notice of the character code page 932 lacks', async () => {
+    const names = japaneseNames();
+    const text = unsjis(expectedWith(fixture('example.txt'), names)).replace('様子見から', '様子見から한');
+    const log = path.join(output, 'notepad.txt');
+    fs.writeFileSync(log, Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]));
+    const s = await ProgramRun.open(browser);
+    await s.load(log);
+    assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
+    await s.waitPainted(10, 10, '1ターン目');
+    assert.equal(await s.painted(30, 85), '自分:うま＠羽根 100％ 普通 ');
+    assert.equal(await s.text(120), 'たいあたり');
+    const saved = await s.save(204, 'again');
+    assertSameBytes(saved.bytes, sjis(text.replace('様子見から한', '様子見から？')), saved.name);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
 test('the entry screen tabs in creation order and refuses to start without three picks', async () => {
     const s = await ProgramRun.open(browser);
     await s.click(1000);
