@@ -2,6 +2,7 @@
 // on the headless backend (iconv, as the Qt backend and the converter convert).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "headless/headless.h"
