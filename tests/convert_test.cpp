@@ -29,6 +29,7 @@
 #include "logs_support.h"
 #include "match_generator.h"
 #include "model/read_limit.h"
+#include "program/ui_texts.h"
 
 extern char** environ;
 
@@ -67,14 +68,16 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    // Runs the converter with args, waiting at most 30 seconds.
-    Outcome convert(const std::vector<std::string>& args) {
+    // Runs the converter with args and the file input as its standard input, waiting at most
+    // 30 seconds.
+    Outcome convert(const std::vector<std::string>& args, const fs::path& input = "/dev/null") {
         Outcome run;
 #ifdef BATTLENOTE_CONVERT
         const fs::path out = dir / ".stdout";
         const fs::path err = dir / ".stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> all = {BATTLENOTE_CONVERT};
@@ -105,6 +108,7 @@ protected:
         fs::remove(err);
 #else
         (void)args;
+        (void)input;
 #endif
         return run;
     }
@@ -308,7 +312,7 @@ TEST_F(Convert, NeverWritesOverAnInput) {
     for (const auto& args : attempts) {
         const Outcome run = convert(args);
         EXPECT_EQ(run.status, 2) << args[3] << "\n" << run.err;
-        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        EXPECT_NE(run.err.find("see battlenote-convert --help"), std::string::npos) << run.err;
         EXPECT_EQ(slurp(input), before);
         EXPECT_EQ(slurp(other), other_before);
     }
@@ -341,23 +345,36 @@ TEST_F(Convert, UsageErrors) {
         {"--to", "wiki", "--index", "--out-dir", dir.string(), log},
         // The page of index.txt would be the index itself.
         {"--to", "html", "--index", "--out-dir", dir.string(), copy_fixture("example.txt", dir / "index.txt").string()},
+        // Standard input has no name to make an output name of.
+        {"--to", "html", "--out-dir", dir.string(), "-"},
     };
     for (const auto& args : cases) {
         std::string shown;
         for (const auto& a : args) shown += a + " ";
         const Outcome run = convert(args);
         EXPECT_EQ(run.status, 2) << shown << "\n" << run.err;
-        EXPECT_NE(run.err.find("usage:"), std::string::npos) << shown;
+        // One line that says what is wrong and where to read more.
+        EXPECT_EQ(line_count(run.err), 1) << shown << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind("battlenote-convert: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("; see battlenote-convert --help\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << shown;
     }
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(Convert, Help) {
-    const Outcome run = convert({"--help"});
+TEST_F(Convert, HelpAndVersion) {
+    const Outcome help = convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+    EXPECT_NE(help.out.find("--out-dir"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    // The version is the one the window's title shows.
+    const std::string title = text_window_title;
+    const std::string version = title.substr(title.rfind(" ver") + 4);
+    const Outcome run = convert({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("usage:"), std::string::npos);
-    EXPECT_NE(run.out.find("--out-dir"), std::string::npos);
+    EXPECT_EQ(run.out, "battlenote-convert " + version + "\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -529,6 +546,38 @@ TEST_F(Convert, IndexPageReadInABrowser) {
         EXPECT_NE(dom.find("<td>&lt;b&gt;P&lt;/b&gt;&amp;amp;</td><td>Q</td><td>A4&lt;i&gt;</td>"), std::string::npos) << dom;
         EXPECT_NE(dom.find("<td>B3\"&lt;x&gt;</td>"), std::string::npos) << dom;
         for (const char* element : {"<b>", "<i>", "<x>", "<i "}) EXPECT_EQ(dom.find(element), std::string::npos) << element;
+    }
+}
+
+TEST_F(Convert, DashIsStandardInputOrOutput) {
+    const fs::path file_out = dir / "out.txt";
+    const struct {
+        std::vector<std::string> args;
+        const char* stdin_fixture;
+        int status;
+        const char* expected;  // what -o's file (or standard output, for -o -) holds; none if refused
+    } cases[] = {
+        {{"--to", "html", "-", "-o", "-"}, "example.txt", 0, "example.html"},
+        {{"--to", "wiki", fixture_path("hand_edited.txt"), "-o", "-"}, nullptr, 0,
+         "hand_edited.expected.wiki.txt"},
+        {{"--to", "text", "-", "-o", file_out.string()}, "example.txt", 0, "example.txt"},
+        {{"--to", "html", "-", "-o", "-"}, "no_turns.txt", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[2] + " -o " + c.args[4]);
+        fs::remove(file_out);
+        const Outcome run =
+            convert(c.args, c.stdin_fixture ? fs::path(fixture_path(c.stdin_fixture)) : "/dev/null");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.expected == nullptr) {
+            // A refused standard input is named "-" and writes nothing.
+            EXPECT_EQ(run.err.rfind("battlenote-convert: -: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.out, "");
+            continue;
+        }
+        EXPECT_EQ(run.err, "");
+        const std::string got = c.args[4] == "-" ? run.out : slurp(file_out);
+        EXPECT_TRUE(same_log(read_fixture(c.expected), got));
     }
 }
 

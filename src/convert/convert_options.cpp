@@ -11,11 +11,13 @@ const char convert_usage[] =
     "usage: battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] INPUT -o OUTPUT\n"
     "       battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] --out-dir DIR INPUT...\n"
     "       battlenote-convert --to html [--encoding cp932|utf-8] --out-dir DIR --index INPUT...\n"
+    "       battlenote-convert --help | --version\n"
     "\n"
     "Reads each INPUT as a text log of the match recorder and writes it as the program writes\n"
     "a log it has loaded: a text log (text), wiki table markup (wiki) or an HTML page (html).\n"
     "With --out-dir, the input name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html.\n"
-    "No output may be one of the inputs.\n"
+    "No output may be one of the inputs. With -o, INPUT - reads standard input and OUTPUT -\n"
+    "writes standard output.\n"
     "\n"
     "An INPUT in UTF-8 or UTF-16 (the latter with a byte-order mark) is read as well; characters\n"
     "code page 932 cannot hold become a full-width question mark, and the input is named on\n"
@@ -110,14 +112,15 @@ bool check_outputs(const ConvertPlan& plan, std::string& error) {
     inputs.reserve(plan.inputs.size());
     for (const char* input : plan.inputs) {
         FileId id;
-        if (file_id(input, id)) inputs.push_back(id);
+        if (!is_standard_stream(input) && file_id(input, id)) inputs.push_back(id);
     }
     std::sort(inputs.begin(), inputs.end());
     std::string path;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         output_path(plan, i, path);
         FileId id;
-        if (file_id(path.c_str(), id) && std::binary_search(inputs.begin(), inputs.end(), id)) {
+        if (!is_standard_stream(path.c_str()) && file_id(path.c_str(), id) &&
+            std::binary_search(inputs.begin(), inputs.end(), id)) {
             error = "the output " + path + " is one of the inputs";
             return false;
         }
@@ -195,6 +198,10 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
             plan.index = true;
             continue;
         }
+        if (arg == "--version") {
+            plan.version = true;
+            return true;
+        }
         const char* value = nullptr;
         bool matched = false;
         for (auto [name, slot] : {std::pair{"--to", &format}, std::pair{"-o", &plan.output},
@@ -251,6 +258,12 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
         return false;
     }
     if (plan.out_dir != nullptr) {
+        for (const char* input : plan.inputs) {
+            if (is_standard_stream(input)) {
+                error = "standard input (-) has no name to write under; use -o";
+                return false;
+            }
+        }
         struct stat info {};
         if (stat(plan.out_dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
             error = std::string("--out-dir ") + plan.out_dir + " is not a folder";

@@ -11,12 +11,16 @@
 struct ConvertPlan {
     LogFormat format = LogFormat::text;
     std::vector<const char*> inputs;
-    const char* output = nullptr;   // -o: the one output file
+    const char* output = nullptr;   // -o: the one output file; "-" is standard output
     const char* out_dir = nullptr;  // --out-dir: every output goes into this folder
     OutputEncoding encoding = OutputEncoding::cp932;  // --encoding
     bool index = false;             // --index: DIR/index.html lists every input
     bool help = false;
+    bool version = false;
 };
+
+// The name that stands for standard input as an input and for standard output as -o's file.
+inline bool is_standard_stream(const char* path) { return path[0] == '-' && path[1] == '\0'; }
 
 // Reads the arguments into plan; on a usage error returns false with the reason in error.
 // Checks also that no output is one of the inputs and that no two inputs share an output.

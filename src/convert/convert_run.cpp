@@ -63,17 +63,40 @@ std::string write_error(const std::string& path) {
     return "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
 }
 
+// An input file, or standard input ("-") read to its end; either no larger than a log can be.
+FileRead read_input(const char* name, std::string& bytes) {
+    if (!is_standard_stream(name)) return read_regular_file(name, kLargestFileRead, bytes);
+    bytes.clear();
+    char block[65536];
+    std::size_t n;
+    errno = 0;
+    while ((n = std::fread(block, 1, sizeof block, stdin)) > 0) {
+        if (bytes.size() + n > kLargestFileRead) return FileRead::too_large;
+        bytes.append(block, n);
+    }
+    return std::ferror(stdin) ? FileRead::cannot_read : FileRead::read;
+}
+
+bool write_output(const std::string& path, const std::string& bytes, std::FILE* out) {
+    if (!is_standard_stream(path.c_str())) return replace_file(path.c_str(), bytes, false);
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+}
+
 }  // namespace
 
 int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     ConvertPlan plan;
     std::string error;
     if (!parse_convert_arguments(argc, argv, plan, error)) {
-        std::fprintf(err, "battlenote-convert: %s\n\n%s", error.c_str(), convert_usage);
+        std::fprintf(err, "battlenote-convert: %s; see battlenote-convert --help\n", error.c_str());
         return 2;
     }
     if (plan.help) {
         std::fputs(convert_usage, out);
+        return 0;
+    }
+    if (plan.version) {
+        std::fputs("battlenote-convert " BATTLENOTE_VERSION "\n", out);
         return 0;
     }
 
@@ -86,8 +109,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     bool refused = false;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
-        if (const FileRead read = read_regular_file(name, kLargestFileRead, input);
-            read != FileRead::read) {
+        if (const FileRead read = read_input(name, input); read != FileRead::read) {
             refuse(err, plan, rows, name, why_not_read(read));
             refused = true;
             continue;
@@ -115,7 +137,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         // Every output can be made again from its input, which is never touched, so the
         // conversion does not wait for each file to reach the disk.
         errno = 0;
-        if (!replace_file(path.c_str(), output, false)) {
+        if (!write_output(path, output, out)) {
             refuse(err, plan, rows, name, write_error(path));
             refused = true;
             continue;
