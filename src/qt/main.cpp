@@ -1,12 +1,20 @@
 // The Linux desktop program: the one program record and its main window on Qt 6 Widgets.
 #include "program/program.h"
+#include "qt/command_line.h"
 #include "qt/qt_backend.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
+    if (const int status = answer_command_line(argc, argv); status >= 0) return status;
     static Program program;
     QApplication app(argc, argv);
+    if (const int status = refuse_other_arguments(argc, argv); status >= 0) return status;
+    QApplication::setApplicationVersion(QStringLiteral(BATTLENOTE_VERSION));
+    // Desktops find the launcher, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BATTLENOTE_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(BATTLENOTE_APP_ID)));
     set_up_application(app);
     MainWindow window(program);
     program_init(program, window.toolkit());

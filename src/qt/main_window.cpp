@@ -1,5 +1,5 @@
-// The main window of the Qt backend: its size, the status panel painting, button clicks and
-// Tab in creation order.
+// The main window of the Qt backend: its size on the screen, the scrolling client area, the
+// status panel painting, button clicks and Tab in creation order.
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 #include "program/ui_texts.h"
@@ -8,7 +8,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -16,12 +19,10 @@
 
 namespace {
 
-// The window's outer size, frame and title bar included, as the layout was drawn for it.
-constexpr int kOuterWidth = 800;
-constexpr int kOuterHeight = 700;
-// The controls reach x 780 and y 620: the client area never gets smaller than that.
-constexpr int kLeastClientWidth = 780;
-constexpr int kLeastClientHeight = 620;
+// The client area the window opens with where the screen has room.
+constexpr QSize kClientSize(800, 700);
+// The controls reach x 780 and y 620: below that the client area scrolls instead of shrinking.
+constexpr QSize kControlsExtent(780, 620);
 
 class QtPainter final : public Painter {
 public:
@@ -46,16 +47,73 @@ private:
     QPainter& painter_;
 };
 
+// The client area: the controls' parent, with the status panel painted behind them.
+class ClientArea final : public QWidget {
+public:
+    ClientArea(Program& program, const bool& end_after_first_frame)
+        : program_(program), end_after_first_frame_(end_after_first_frame) {
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+        setAutoFillBackground(true);
+        setMinimumSize(kControlsExtent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QtPainter panel(painter);
+        program_paint(program_, panel);
+        if (end_after_first_frame_) QTimer::singleShot(0, [] { std::_Exit(0); });
+    }
+
+private:
+    Program& program_;
+    const bool& end_after_first_frame_;
+};
+
+// Moves one scroll bar the least that shows the span [start, start + length) in a view of the
+// given length.
+void scroll_within(QScrollBar* bar, int start, int length, int view) {
+    constexpr int kMargin = 8;
+    const int margin = std::clamp((view - length) / 2, 0, kMargin);
+    if (length > view || start - margin < bar->value()) {
+        bar->setValue(start - margin);
+    } else if (start + length + margin > bar->value() + view) {
+        bar->setValue(start + length + margin - view);
+    }
+}
+
 }  // namespace
 
-MainWindow::MainWindow(Program& program) : program_(program), toolkit_(*this) {
+MainWindow::MainWindow(Program& program)
+    : program_(program), toolkit_(*this), scroll_(new QScrollArea), client_(new ClientArea(program, end_after_first_frame_)) {
     setWindowTitle(from_cp932(text_window_title));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
-    // Until the window manager tells its frame, the client area takes the whole outer size.
-    setFixedSize(kOuterWidth, kOuterHeight);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // The client area grows with the window and scrolls once the window is smaller than it.
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(client_);
+    // Tab and clicks go to the controls, never to the scrolling frame around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The scrolling makes any size usable: no least or greatest size for the window manager.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(scroll_);
+    resize(kClientSize);
+    // Wherever the focus goes, by Tab, a click or the program, the control comes into view.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && client_->isAncestorOf(now)) bring_into_view(now);
+    });
+}
+
+// The whole control, not only an edit's text cursor as the scroll area's own way would show,
+// with a little room around it; of a control larger than the view, its start.
+void MainWindow::bring_into_view(QWidget* w) {
+    const QRect area(w->mapTo(client_, QPoint(0, 0)), w->size());
+    const QSize view = scroll_->viewport()->size();
+    scroll_within(scroll_->horizontalScrollBar(), area.left(), area.width(), view.width());
+    scroll_within(scroll_->verticalScrollBar(), area.top(), area.height(), view.height());
 }
 
 QWidget* MainWindow::control(int id, int nth) const {
@@ -66,13 +124,6 @@ QWidget* MainWindow::control(int id, int nth) const {
 }
 
 void MainWindow::report_click(int id) { program_command(program_, id); }
-
-void MainWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QtPainter panel(painter);
-    program_paint(program_, panel);
-    if (end_after_first_frame_) QTimer::singleShot(0, [] { std::_Exit(0); });
-}
 
 bool MainWindow::focusNextPrevChild(bool next) {
     const std::vector<QtControl>& list = controls();
@@ -100,37 +151,34 @@ bool MainWindow::focusNextPrevChild(bool next) {
 
 bool MainWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    switch (event->type()) {
-        case QEvent::Show:
-            // Some window managers tell the frame's size a moment after the window shows.
-            QTimer::singleShot(500, this, [this] { fit_outer_size(); });
-            fit_outer_size();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            fit_outer_size();
-            break;
-        default:
-            break;
+    if (event->type() == QEvent::Show && fitted_.isEmpty()) {
+        fit_to_screen();
+        // Some window managers tell the frame's size only a moment after the window shows.
+        QTimer::singleShot(500, this, [this] {
+            if (size() == fitted_ && windowState() == Qt::WindowNoState) fit_to_screen();
+        });
     }
     return handled;
 }
 
-// The frame is known only once the window manager has put one around the window; from then
-// on the client area is what leaves the outer size at 800 x 700, or what fits on a smaller
-// screen, but never less than the controls need.
-void MainWindow::fit_outer_size() {
+// An 800 x 700 client area where the screen's free area has room for it and its frame, else
+// as much of it as fits, with the frame kept on the screen.
+void MainWindow::fit_to_screen() {
     const QWindow* handle = windowHandle();
-    if (!handle) return;
+    const QScreen* screen = handle ? handle->screen() : nullptr;
+    if (!screen) return;
     const QMargins frame = handle->frameMargins();
-    int width = kOuterWidth;
-    int height = kOuterHeight;
-    if (const QScreen* screen = handle->screen()) {
-        width = std::min(width, screen->availableGeometry().width());
-        height = std::min(height, screen->availableGeometry().height());
+    const QRect room = screen->availableGeometry();
+    const QSize client = kClientSize.boundedTo(
+        QSize(room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom()));
+    resize(client);
+    fitted_ = client;
+    // Placing is the window manager's, except where the window fills the free area.
+    if (client != kClientSize) {
+        const QRect outer(frameGeometry().topLeft(), client.grownBy(frame));
+        if (!room.contains(outer)) {
+            move(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()),
+                 std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
+        }
     }
-    const QSize client(std::max(kLeastClientWidth, width - frame.left() - frame.right()),
-                       std::max(kLeastClientHeight, height - frame.top() - frame.bottom()));
-    if (client != size() || minimumSize() != client) setFixedSize(client);
 }

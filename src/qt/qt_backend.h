@@ -16,9 +16,10 @@
 //     with its top-left corner at the given point on an opaque white background;
 //   - the message box, the file dialog (native bytes for paths), whole-file read and replace;
 //   - UTF-8 and UTF-16 files brought to code page 932 with iconv;
-//   - a fixed-size main window whose client area is 800 x 700 less the frame the window
-//     manager draws (never under 780 x 620, where the controls end), so that controls stand at
-//     their client positions and the outer size is 800 x 700 wherever the desktop allows.
+//   - a main window the user can resize and maximise, opening with an 800 x 700 client area
+//     where the screen has room and as large as the screen's free area allows elsewhere; the
+//     controls stand at their client positions on a client area of at least 780 x 620, where
+//     they end, which scrolls when the window is smaller, so that every control can be reached.
 // Lacks: edits do not stop taking text once it fills their width (the text scrolls), and
 // controls send no notification other than a button's click (the program acts on none).
 #pragma once
@@ -31,6 +32,7 @@
 #include <vector>
 
 class QApplication;
+class QScrollArea;
 
 // Japanese look and texts for the whole program: a Japanese face when one is installed, Qt's
 // own dialogs and buttons in Japanese, and the same widget style on every desktop.
@@ -74,8 +76,8 @@ private:
     std::vector<QtControl> controls_;
 };
 
-// The main window: paints the status panel, reports button clicks to the program and keeps
-// Tab to the creation order. Its outer size is 800 x 700 where the desktop lets it be.
+// The main window: a scrolling client area that holds the controls and paints the status panel
+// behind them; reports button clicks to the program and keeps Tab to the creation order.
 class MainWindow final : public QWidget {
 public:
     explicit MainWindow(Program& program);
@@ -84,6 +86,11 @@ public:
     const std::vector<QtControl>& controls() const { return toolkit_.controls(); }
     // The nth live control (in creation order) with identifier id, or nullptr.
     QWidget* control(int id, int nth = 0) const;
+    // The client area: the controls' parent, whose coordinates are their positions.
+    QWidget* client() const { return client_; }
+    QScrollArea* scroll_area() const { return scroll_; }
+    // Scrolls the client area until the control (or any widget on it) is in view.
+    void bring_into_view(QWidget* w);
 
     void report_click(int id);
 
@@ -91,14 +98,17 @@ public:
     void end_after_first_frame() { end_after_first_frame_ = true; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
 private:
-    void fit_outer_size();
+    void fit_to_screen();
 
     Program& program_;
     QtToolkit toolkit_;
     bool end_after_first_frame_ = false;
+    QScrollArea* scroll_;
+    QWidget* client_;
+    // The size the window was last given to fit the screen; once the user changes it, it stays.
+    QSize fitted_;
 };

@@ -173,25 +173,25 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
     int height = request.height;
     if (std::strcmp(request.class_name, kEditClass) == 0) {
         if (request.style & ES_MULTILINE) {
-            auto* edit = new CommentEdit(&window_);
+            auto* edit = new CommentEdit(window_.client());
             edit->setTabChangesFocus(true);
             edit->setPlainText(lines_from_crlf(caption));
             w = edit;
         } else {
-            auto* edit = new QLineEdit(&window_);
+            auto* edit = new QLineEdit(window_.client());
             edit->setValidator(new Cp932Validator(edit));
             edit->setText(caption);
             w = edit;
         }
     } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
-        auto* button = new QPushButton(caption, &window_);
+        auto* button = new QPushButton(caption, window_.client());
         button->setAutoDefault(false);
         const int id = request.id;
         MainWindow* window = &window_;
         QObject::connect(button, &QPushButton::clicked, window, [window, id] { window->report_click(id); });
         w = button;
     } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
-        auto* list = new DropDownList(&window_);
+        auto* list = new DropDownList(window_.client());
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
         w = list;
@@ -289,7 +289,7 @@ int QtToolkit::read_choice(ControlHandle combobox) {
     return -1;
 }
 
-void QtToolkit::repaint() { window_.update(); }
+void QtToolkit::repaint() { window_.client()->update(); }
 
 void QtToolkit::show_message(const char* text, const char* caption) {
     QMessageBox box(QMessageBox::NoIcon, from_cp932(caption), from_cp932(text), QMessageBox::Ok,

@@ -100,12 +100,9 @@ private slots:
         QCOMPARE(cp932_position(text, bytes, crlf), position);
     }
 
-    void window_has_its_title_size_and_japanese_font() {
+    void window_has_its_title_and_japanese_font() {
         ProgramRun s(false);
         QCOMPARE(s.window().windowTitle(), u("たいせんき ver0.05"));
-        // The frame the platform reports is taken off the client area.
-        QCOMPARE(s.window().frameGeometry().size(), QSize(800, 700));
-        QCOMPARE(s.window().minimumSize(), s.window().maximumSize());
         QCOMPARE(QFontInfo(s.window().font()).family(), u("IPAGothic"));
         // Qt's own dialogs and buttons speak Japanese.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u("キャンセル"));
@@ -147,7 +144,7 @@ private slots:
         QVERIFY(pick->isVisible());
         // What the window system would find at each control's centre is that control.
         for (const QtControl& c : s.window().controls()) {
-            const QWidget* hit = s.window().childAt(c.widget->geometry().center());
+            const QWidget* hit = s.window().childAt(c.widget->mapTo(&s.window(), c.widget->rect().center()));
             QVERIFY(hit == c.widget || c.widget->isAncestorOf(hit));
         }
     }

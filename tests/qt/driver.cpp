@@ -78,9 +78,11 @@ void ProgramRun::click(int id, int nth) {
         window_->activateWindow();
         if (!QTest::qWaitForWindowActive(window_.get())) qWarning("main window not active");
     }
-    // Through the window, so the click lands on whatever stands at that point.
+    // Scrolled into view first, as a user scrolls a window smaller than its client area; then
+    // through the window, so the click lands on whatever stands at that point.
+    window_->bring_into_view(w);
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      w->geometry().center());
+                      w->mapTo(window_.get(), w->rect().center()));
 }
 
 void ProgramRun::press(int key, Qt::KeyboardModifiers modifiers) {

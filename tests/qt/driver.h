@@ -26,7 +26,7 @@ public:
     // Which of the controls with that identifier has the focus (for the two 201 buttons).
     int focused_nth() const;
 
-    // Left click at the centre of the control, through the window system.
+    // Left click at the centre of the control, through the window system, once it is in view.
     void click(int id, int nth = 0);
     // Click into an edit, clear it and type: ASCII as key presses, the rest as an input
     // method commits it.

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# battlenote's command line, run as a user runs it: what it prints and its exit status, with a
+# display and without one.  Usage: command_line_test.sh PROGRAM SOURCE-DIR
+set -uo pipefail
+program=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# As in a desktop session, which gives each user a private folder for the toolkit's runtime files.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+# The version the window's title shows.
+version=$(sed -n 's/.*text_window_title.* ver\([0-9.]*\)".*/\1/p' "$source_dir/src/program/ui_texts.h")
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen BATTLENOTE_EXIT_AFTER_FIRST_PAINT=1)
+
+failed=0
+# check NAME STATUS STDOUT-PATTERN STDERR-PATTERN COMMAND...: the command ends with STATUS and
+# its whole standard output and error match the extended regular expressions given.
+check() {
+    local name=$1 status=$2 out_pattern=$3 err_pattern=$4
+    shift 4
+    timeout 60 "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    local out err
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+    if [ "$got" -ne "$status" ] || ! [[ $out =~ ^${out_pattern}$ ]] || ! [[ $err =~ ^${err_pattern}$ ]]; then
+        echo "FAILED: $name: exit $got (want $status)"
+        echo "--- standard output:"; cat "$work/out"
+        echo "--- standard error:"; cat "$work/err"
+        failed=1
+    else
+        echo "ok: $name"
+    fi
+}
+
+line='[^'$'\n'']*'
+check "--help without a display" 0 "usage: battlenote .*--version.*" "" "${no_display[@]}" "$program" --help
+check "-h" 0 "usage: battlenote .*" "" "${no_display[@]}" "$program" -h
+check "--version without a display" 0 "battlenote $version" "" "${no_display[@]}" "$program" --version
+check "no display" 1 "" "battlenote: no display to open the window on$line" "${no_display[@]}" "$program"
+check "an empty DISPLAY is none" 1 "" "battlenote: no display$line" \
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY= "$program"
+check "an unknown argument" 2 "" "battlenote: unknown argument --bogus; see battlenote --help" \
+    "${offscreen[@]}" "$program" --bogus
+# The window's first frame, and not a word on standard error from the toolkit.
+check "offscreen to the first frame" 0 "" "" "${offscreen[@]}" "$program"
+check "Qt's -platform option" 0 "" "" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM BATTLENOTE_EXIT_AFTER_FIRST_PAINT=1 \
+    "$program" -platform offscreen
+exit $failed
