@@ -40,15 +40,10 @@ std::string ScratchFolder::read(const std::string& name) const {
 void enter_example_teams(HeadlessApp& app) {
     app.type(1000, "P");
     app.type(1001, "Q");
-    // "A0" .. "A5": a letter and one digit, built without string concatenation, which GCC 12
-    // at -O3 wrongly reports as an overlapping copy.
-    const auto numbered = [](char letter, int k) {
-        return std::string{letter, static_cast<char>('0' + k)};
-    };
     for (int k = 0; k < 6; ++k) {
-        app.type(100 + k, numbered('A', k));
-        app.type(106 + k, numbered('I', k));
-        app.type(112 + k, numbered('B', k));
+        app.type(100 + k, "A" + std::to_string(k));
+        app.type(106 + k, "I" + std::to_string(k));
+        app.type(112 + k, "B" + std::to_string(k));
     }
     app.type(124, "X");
     app.click(1104);
