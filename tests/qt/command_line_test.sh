@@ -4,6 +4,7 @@
 set -uo pipefail
 program=$1
 source_dir=$2
+first_frame=$(cd "$(dirname "$0")" && pwd)/first-frame
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -14,7 +15,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 # The version the window's title shows.
 version=$(sed -n 's/.*text_window_title.* ver\([0-9.]*\)".*/\1/p' "$source_dir/src/program/ui_texts.h")
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
-offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen BATTLENOTE_EXIT_AFTER_FIRST_PAINT=1)
+offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen)
 
 failed=0
 # check NAME STATUS STDOUT-PATTERN STDERR-PATTERN COMMAND...: the command ends with STATUS and
@@ -47,8 +48,7 @@ check "an empty DISPLAY is none" 1 "" "battlenote: no display$line" \
 check "an unknown argument" 2 "" "battlenote: unknown argument --bogus; see battlenote --help" \
     "${offscreen[@]}" "$program" --bogus
 # The window's first frame, and not a word on standard error from the toolkit.
-check "offscreen to the first frame" 0 "" "" "${offscreen[@]}" "$program"
+check "offscreen to the first frame" 0 "" "" "${offscreen[@]}" "$first_frame" "$program"
 check "Qt's -platform option" 0 "" "" \
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM BATTLENOTE_EXIT_AFTER_FIRST_PAINT=1 \
-    "$program" -platform offscreen
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$first_frame" "$program" -platform offscreen
 exit $failed
