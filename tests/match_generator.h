@@ -31,6 +31,17 @@ const char* const two_byte_characters[] = {
     "\x81y",     // 【
 };
 
+// Beginnings of comment lines that come close to a turn heading without its shape.
+const char* const near_headings[] = {
+    "\x81y\x92\x8d\x88\xd3\x81z",                  // 【注意】
+    "\x81y",                                         // 【
+    "\x81y" "12",                                    // 【12
+    "\x81y\x83^\x81[\x83\x93\x96\xda",                // 【ターン目
+    "\x81y\x82\x50\x83^\x81[\x83\x93\x96\xda",        // 【１ターン目
+    "\x81y" "3\x83^\x81[\x83\x93(",                    // 【3ターン(
+    "\x81y" "4 \x83^\x81[\x83\x93\x96\xda",            // 【4 ターン目
+};
+
 struct Generator {
     std::mt19937 random;
 
@@ -60,13 +71,14 @@ struct Generator {
         return out;
     }
 
-    // A comment of lines joined by CR LF, none of which begins with 【, at most limit bytes.
+    // A comment of lines joined by CR LF, at most limit bytes. Lines may begin with 【 as notes
+    // do, but none has the shape of a turn heading: the characters of text() cannot spell ターン目.
     std::string comment(std::size_t limit) {
         std::string out;
         const int lines = below(4) == 0 ? 0 : 1 + below(5);
         for (int n = 0; n < lines; ++n) {
             std::string line = text(below(6) == 0 ? limit / 2 : 30, "", "");
-            if (line.compare(0, 2, "\x81y") == 0) line.insert(0, "a");
+            if (below(3) == 0) line.insert(0, near_headings[below(std::size(near_headings))]);
             if (n > 0) line.insert(0, "\r\n");
             if (out.size() + line.size() > limit) break;
             out += line;
@@ -94,7 +106,7 @@ struct Generator {
 
     // A match as the program can hold it within the limits a text log keeps: unique names, no
     // "＠" in the user's names, no space in items and opponent names, no "＞" in player names,
-    // no comment line beginning with 【.
+    // no comment line with the shape of a turn heading.
     void match(MatchState& s) {
         std::memset(&s, 0, sizeof s);
         set_text(s.self_player_name, text(kShortText - 1, "", "\x81\x84"));

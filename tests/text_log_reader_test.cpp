@@ -126,9 +126,9 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.turns[0].opponent_active, 5);
              EXPECT_EQ(s.turns[0].opponent_first, 1);
          }},
-        {"weather from the first ( at byte 11 or later; turn numbers are not read",
+        {"weather after a number of three digits; turn numbers are not read",
          false,
-         {"{[}1({rain}){turn}({sunny}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ",
+         {"{[}123{turn}({sunny}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ",
           "x{self}M1", "M2"},
          [](const MatchState& s) {
              EXPECT_EQ(s.turns[0].weather, 1);
@@ -248,8 +248,6 @@ TEST(TextLogReader, Comments) {
          true},
         {"a CR as the very last byte is dropped", "c1\r", "c1", false},
         {"a lone CR is kept with the byte after it", "a\rb\r\n", "a\rb", false},
-        {"a line beginning with the heading mark ends the comment (less its last two bytes)",
-         "c1\r\n" + sjis("{[}x\r\nc2\r\n"), "c", true},
         {"a comment line of 1500 bytes is cut to 1023", std::string(1500, 'c') + "\r\n",
          nullptr, false},
     };
@@ -266,6 +264,51 @@ TEST(TextLogReader, Comments) {
             EXPECT_EQ(std::string(state->turns[0].comment), std::string(1023, 'c'));
         }
         EXPECT_EQ(state->turn_committed[1], c.second_turn ? 1 : 0);
+    }
+}
+
+// A line is a turn heading only by its shape: 【, ASCII digits, ターン目. Any other line, even
+// one that begins with 【, belongs to the comment it stands in.
+TEST(TextLogReader, HeadingsAreKnownByTheirShape) {
+    const struct {
+        const char* line;
+        int weather;  // of the turn the line heads; -1 when it is a comment line
+    } cases[] = {
+        {"{[}{para}{]}{para}", -1},
+        {"{[}{]}", -1},
+        {"{[}", -1},
+        {"{[}{turn}({rain}){]}", -1},
+        {"{[}\x82\x50{turn}({rain}){]}", -1},  // a full-width digit
+        {"{[}1 {turn}({rain}){]}", -1},
+        {"{[}1\x83^\x81[\x83\x93({rain}){]}", -1},  // ターン without 目
+        {"{[}x1{turn}({rain}){]}", -1},
+        {" {[}1{turn}({rain}){]}", -1},
+        {"{[}1{turn}({hail}){]}", 3},
+        {"{[}12{turn}({sand}){]}", 4},
+        {"{[}0{turn}", 0},
+        {"{[}7{turn}x", 0},
+    };
+    const std::string turn_one_lines =
+        file_of({"{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ", "{self}{>}M1", "{opp}{>}M2"});
+    for (const auto& c : cases) {
+        const std::string line = sjis(c.line);
+        SCOPED_TRACE(readable(line));
+        const bool heading = c.weather >= 0;
+
+        // In a turn comment, before the heading of turn 2.
+        const std::string turns = sjis("{[}1{turn}({normal}){]}\r\n") + turn_one_lines + "c1\r\n" + line +
+                                  "\r\nc2\r\n\r\n" + sjis("{[}2{turn}({rain}){]}\r\n");
+        auto state = loaded(plain_selection_block() + turns);
+        EXPECT_EQ(readable(state->turns[0].comment), heading ? "c" : readable("c1\r\n" + line + "\r\nc2"));
+        EXPECT_EQ(state->turn_committed[1], 1);
+        EXPECT_EQ(state->turns[1].weather, heading ? c.weather : 2);
+
+        // In the selection comment, before the heading of turn 1.
+        std::string bytes = plain_selection_block();
+        bytes.replace(bytes.rfind("X\r\n\r\n"), 5, "s1\r\n" + line + "\r\ns2\r\n\r\n");
+        state = loaded(bytes + sjis("{[}1{turn}({sunny}){]}\r\n") + turn_one_lines);
+        EXPECT_EQ(readable(state->selection_comment), heading ? "s" : readable("s1\r\n" + line + "\r\ns2"));
+        EXPECT_EQ(state->turns[0].weather, heading ? c.weather : 1);
     }
 }
 

@@ -66,9 +66,19 @@ const char* at(const Line& line, std::size_t p) {
     return static_cast<std::size_t>(line.end - line.begin) > p ? line.begin + p : line.end;
 }
 
+// A turn heading is "【", one or more ASCII digits, then "ターン目"; a comment line may begin with
+// "【" as a note does, so the mark alone is not enough.
 bool is_heading(const Line& line) {
-    return line.end - line.begin >= 2 && line.begin[0] == reader_heading[0] &&
-           line.begin[1] == reader_heading[1];
+    if (line.end - line.begin < 2 || line.begin[0] != reader_heading[0] ||
+        line.begin[1] != reader_heading[1]) {
+        return false;
+    }
+    const char* p = line.begin + 2;
+    const char* digits = p;
+    while (p < line.end && *p >= '0' && *p <= '9') ++p;
+    const std::size_t word = sizeof reader_heading_word - 1;
+    return p > digits && static_cast<std::size_t>(line.end - p) >= word &&
+           std::memcmp(p, reader_heading_word, word) == 0;
 }
 
 template <std::size_t N>
