@@ -13,6 +13,7 @@
 #include "headless/headless.h"
 #include "headless/invariants.h"
 #include "logs/log_writers.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 #include "program/player_file.h"
 #include "program/text_file_encoding.h"
@@ -65,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool replaced = text_file_to_code_page_932(app.toolkit(), bytes, TextFileKind::player_file);
     if (app.toolkit().messages.size() != (replaced ? 1u : 0u))
         finding("player file", replaced ? "no notice of replaced characters" : "a notice without a replaced character");
+    // The values are read from the file as every window shows it: bytes no window shows are "・".
+    make_showable(bytes);
 
     const MatchState& s = app.state();
     if (std::string fault = match_state_fault(s); !fault.empty()) finding("player file", fault);

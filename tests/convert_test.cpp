@@ -148,6 +148,28 @@ TEST_F(Convert, OneLogInEachFormat) {
     }
 }
 
+// What the program writes after loading the same file: a note in 【】 stays a comment line, and
+// bytes no window shows (here a line and the file cut after a lead byte) become "・".
+TEST_F(Convert, WritesWhatTheProgramWritesOfALoadedLog) {
+    const std::string note = "\x81y\x92\x8d\x88\xd3\x81z";  // 【注意】
+    const std::string read = "\x93\xc7";                      // 読
+    const std::string dot = "\x81\x45";                       // ・
+    std::string input = read_fixture("example.txt");
+    std::string expected = input;
+    for (std::string* log : {&input, &expected}) {
+        const std::size_t turn_2 = log->find("\r\n\x81y2");
+        ASSERT_NE(turn_2, std::string::npos);
+        log->insert(turn_2, note + "\r\n");
+    }
+    input.replace(input.size() - 3, 3, read + "\x82\r\nY\x82");
+    expected.replace(expected.size() - 3, 3, read + dot + "\r\nY" + dot + "\r\n");
+    std::ofstream(dir / "in.txt", std::ios::binary) << input;
+
+    const Outcome run = convert({"--to", "text", (dir / "in.txt").string(), "-o", (dir / "out.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(same_log(expected, slurp(dir / "out.txt")));
+}
+
 TEST_F(Convert, ManyLogsIntoAFolderWithARefusedOne) {
     fs::create_directories(dir / "in" / "sub");
     fs::create_directories(dir / "out");

@@ -116,6 +116,9 @@ TEST(EntryScreen, PlayerFilePrefillsTheUsersSide) {
         {"short file", "P\nA0\n\nW00\n", "P", "A0", "", "W00", "", ""},
         {"empty file", "", "", "", "", "", "", ""},
         {"lines after the last value", player_file("\n", true) + "extra\nmore\n", "P", "A0", "I0", "W00", "W53", "A5"},
+        // A lead byte without its trail byte, and bytes no window shows, read as "・".
+        {"bytes no window shows", "P\x82\r\nA0\x82\n\xfdI0\nW00\x82", sjis("P・"), sjis("A0・"), sjis("・I0"),
+         sjis("W00・"), "", ""},
     };
     for (const PlayerFileCase& c : cases) {
         SCOPED_TRACE(c.name);

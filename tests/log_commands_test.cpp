@@ -13,6 +13,7 @@
 #include "headless/scenario.h"
 #include "logs_support.h"
 #include "model/read_limit.h"
+#include "program/save_path.h"
 
 namespace {
 
@@ -34,10 +35,11 @@ TEST(SaveCommands, TheWorkedExampleInEachFormat) {
         const char* filter;
         const char* patterns;
         const char* extension;
+        const char* written;  // a name typed without an extension gets the format's own
     } cases[] = {
-        {204, "example.txt", "txt形式ログ(*.txt)", "*.txt", "txt"},
-        {206, "example.wiki.txt", "wiki形式ログ(*.txt)", "*.txt", "txt"},
-        {208, "example.html", "html形式ログ(*.htm)", "*.htm;*.html", "html"},
+        {204, "example.txt", "txt形式ログ(*.txt)", "*.txt", "txt", "saved.txt"},
+        {206, "example.wiki.txt", "wiki形式ログ(*.txt)", "*.txt", "txt", "saved.txt"},
+        {208, "example.html", "html形式ログ(*.htm)", "*.htm;*.html", "html", "saved.html"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -47,7 +49,10 @@ TEST(SaveCommands, TheWorkedExampleInEachFormat) {
         const int repaints = app.toolkit().repaints;
         app.answer_dialog(folder.file("saved"));
         EXPECT_EQ(app.click(c.command), 0);
-        EXPECT_TRUE(same_log(read_fixture(c.expected), folder.read("saved")));
+        EXPECT_TRUE(same_log(read_fixture(c.expected), folder.read(c.written)));
+        EXPECT_FALSE(std::filesystem::exists(folder.file("saved")));
+        // The next dialog opens on the name as the user wrote it.
+        EXPECT_EQ(std::string(app.program().dialog_path), folder.file("saved"));
 
         ASSERT_EQ(app.toolkit().dialogs.size(), 1u);
         const ShownDialog& dialog = app.toolkit().dialogs[0];
@@ -65,6 +70,31 @@ TEST(SaveCommands, TheWorkedExampleInEachFormat) {
         EXPECT_EQ(app.toolkit().repaints, repaints + 1);
         EXPECT_TRUE(app.toolkit().messages.empty());
     }
+}
+
+TEST(SavePath, AddsTheExtensionToANameWithoutOne) {
+    const struct {
+        const char* chosen;
+        const char* extension;
+        const char* written;
+    } cases[] = {
+        {"log", "txt", "log.txt"},
+        {"/home/u/log", "html", "/home/u/log.html"},
+        {"log.txt", "html", "log.txt"},  // an extension the user chose stays
+        {"log.htm", "html", "log.htm"},
+        {"a.b.c", "txt", "a.b.c"},
+        {"log.", "txt", "log."},  // a trailing dot asks for no extension
+        {"logs.old/match", "txt", "logs.old/match.txt"},  // a dot in a folder's name is no extension
+        {"C:\\logs.old\\match", "txt", "C:\\logs.old\\match.txt"},
+        {".hidden", "txt", ".hidden.txt"},  // a leading dot makes a name hidden, not an extension
+        {"dir/..notes", "txt", "dir/..notes.txt"},
+        {"dir/.notes.log", "txt", "dir/.notes.log"},
+        {"\xe5\xaf\xbe\xe6\x88\xa6", "txt", "\xe5\xaf\xbe\xe6\x88\xa6.txt"},  // 対戦 in UTF-8
+        {"dir/", "txt", "dir/"},  // no name, or dots alone: a folder
+        {"dir/..", "txt", "dir/.."},
+        {"", "txt", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(save_path(c.chosen, c.extension), c.written) << c.chosen;
 }
 
 TEST(SaveCommands, CancellingTheDialogChangesNothing) {
@@ -251,6 +281,29 @@ TEST(LoadCommand, ALogInUtf8OrUtf16LoadsAsInCodePage932) {
         app.click(204);
         EXPECT_TRUE(same_log(c.saved, folder.read("again.txt")));
     }
+}
+
+// The example log whose last comment, Y, is followed by a line cut after the lead byte of み
+// and then by the file cut after a lead byte: every window shows and saves a "・" for each.
+TEST(LoadCommand, ALogCutAfterALeadByteLoadsWithMiddleDots) {
+    ScratchFolder folder;
+    std::string cut = read_fixture("example.txt");
+    ASSERT_EQ(cut.substr(cut.size() - 3), "Y\r\n");
+    cut.replace(cut.size() - 3, 3, sjis("読") + "\x82\r\nY\x82");
+    folder.write("cut.txt", cut);
+    HeadlessApp app;
+    app.create();
+    app.answer_dialog(folder.file("cut.txt"));
+    app.click(207);
+    ASSERT_EQ(app.state().current_turn, 1);
+    app.click(203);
+    EXPECT_EQ(utf8(app.text(124)), "読・\r\nY・");
+
+    app.answer_dialog(folder.file("saved.txt"));
+    app.click(204);
+    std::string expected = read_fixture("example.txt");
+    expected.replace(expected.size() - 3, 3, sjis("読・\r\nY・\r\n"));
+    EXPECT_TRUE(same_log(expected, folder.read("saved.txt")));
 }
 
 TEST(LoadCommand, ARefusedLoadKeepsTheEntryScreenAsTyped) {

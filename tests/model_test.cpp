@@ -10,6 +10,7 @@
 #include "headless/headless.h"
 #include "model/format.h"
 #include "model/names.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 
 namespace {
@@ -42,6 +43,33 @@ TEST(CopyText, CutsToTheBufferAndTerminates) {
     char same[8] = "abcdef";
     copy_text(same, 4, same);
     EXPECT_STREQ(same, "abc");
+}
+
+TEST(MakeShowable, EveryByteNoWindowShowsBecomesAMiddleDot) {
+    const std::string dot = "\x81\x45";  // ・
+    const std::string a = "\x82\xa0";    // あ
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"ab\r\n\t\x7f", "ab\r\n\t\x7f"},
+        {a + "\xb1\xdf" + dot, a + "\xb1\xdf" + dot},  // half-width katakana are whole
+        {"\x81\x40\x9f\x7e\xe0\x80\xfc\xfc", "\x81\x40\x9f\x7e\xe0\x80\xfc\xfc"},  // the trail ranges' ends
+        {"a\x82", "a" + dot},                // cut after a lead byte
+        {"\x82\r\nb", dot + "\r\nb"},      // the byte after it is read on its own
+        {"\x82 \x9f?\xe0\x7f", dot + " " + dot + "?" + dot + "\x7f"},
+        {std::string("\x82\0b", 3), dot + std::string("\0b", 2)},
+        {"\x82\x82\xa0", "\x82\x82" + dot},  // a lead byte as a trail byte, then 0xA0 alone
+        {"\xfc\xfd", dot + dot},            // 0xFD is no trail byte and not shown alone
+        {"\x80\xa0\xfd\xfe\xff" "a", dot + dot + dot + dot + dot + "a"},
+        {"\xa0" + a, dot + a},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        make_showable(bytes);
+        EXPECT_EQ(bytes, c.shown) << utf8(c.bytes);
+    }
 }
 
 TEST(Format, InsertsTextsAndNumbers) {

@@ -24,6 +24,8 @@
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
+#include "model/showable.h"
+#include "model/sjis.h"
 #include "program/log_command_texts.h"
 #include "program/ui_texts.h"
 
@@ -85,12 +87,12 @@ class RandomUser {
 public:
     RandomUser(std::uint64_t seed, const ScratchFolder& folder) : random_(seed), folder_(folder) {
         for (const char* word : {"ピカチュウ", "カビゴン", "ゲンガー", "あ", "漢字", "交換→", "→失敗",
-                                 "毒々", "晴れ", "普通", "【", "】", "＠", "＞", "＜", "％", "ー", "表", "ソ"})
+                                 "毒々", "晴れ", "普通", "【", "】", "＠", "＞", "＜", "％", "ー", "表", "ソ", "ターン目"})
             japanese_.push_back(sjis(word));
         folder_.write("read-only.txt", read_fixture_example());
         chmod(folder_.file("read-only.txt").c_str(), 0444);
         folder_.write("not-a-log.txt", "not a log\r\n");
-        fs::create_directory(folder_.file("folder"));
+        fs::create_directory(folder_.file("folder.txt"));
         expected_ = std::make_unique<MatchState>();
         before_ = std::make_unique<MatchState>();
         start_session();
@@ -183,11 +185,14 @@ private:
         if (clean_) {
             // Names every creature can be told apart by, as the log reads them back.
             for (int k = 0; k < kTeamSize; ++k) {
-                app_->type(100 + k, "own" + std::to_string(k) + text(Field::own_name).substr(0, 8));
-                app_->type(112 + k, "opp" + std::to_string(k) + text(Field::opponent_name).substr(0, 8));
+                app_->type(100 + k, "own" + std::to_string(k) + start_of(text(Field::own_name)));
+                app_->type(112 + k, "opp" + std::to_string(k) + start_of(text(Field::opponent_name)));
             }
         }
     }
+
+    // At most the first 8 bytes of t, never half a character.
+    static std::string start_of(const std::string& t) { return t.substr(0, sjis_fit(t.data(), t.size(), 8)); }
 
     // A text for a field: empty, short, at its limit, one byte past it, or far past it; made of
     // ASCII, Japanese, bytes that are no Shift_JIS, and line breaks where the field has lines.
@@ -251,21 +256,39 @@ private:
         return t;
     }
 
-    // Changes, byte for byte, what the text log could not carry back: a separator inside the piece
-    // it ends, a line break in a one-line text, a comment line that would read as a turn heading.
+    // Changes, byte for byte, what the text log could not carry back: a byte no window shows
+    // (a lead byte without its trail byte, 0x80, 0xA0, 0xFD to 0xFF), a separator inside the piece
+    // it ends, a line break in a one-line text, a comment line with the shape of a turn heading.
     void make_carried(Field f, std::string& t) const {
         const auto break_pairs = [&](const char* pair) {
             for (std::size_t i = 0; i + 1 < t.size(); ++i)
                 if (t[i] == pair[0] && t[i + 1] == pair[1]) t[i] = 'x';
         };
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const auto b = static_cast<unsigned char>(t[i]);
+            const auto next = i + 1 < t.size() ? static_cast<unsigned char>(t[i + 1]) : 0;
+            if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+                if ((next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFC)) {
+                    ++i;
+                } else {
+                    t[i] = 'x';
+                }
+            } else if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
+                t[i] = 'x';
+            }
+        }
         if (f == Field::comment || f == Field::selection) {
             // The log holds the comment without its CR bytes, one line per line of the file.
+            std::string lines;
             std::vector<std::size_t> kept;
-            for (std::size_t i = 0; i < t.size(); ++i)
-                if (t[i] != '\r') kept.push_back(i);
-            for (std::size_t n = 0; n + 1 < kept.size(); ++n) {
-                const bool line_start = n == 0 || t[kept[n - 1]] == '\n';
-                if (line_start && t[kept[n]] == '\x81' && t[kept[n + 1]] == 'y') t[kept[n]] = 'x';
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (t[i] == '\r') continue;
+                lines += t[i];
+                kept.push_back(i);
+            }
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                const bool line_start = n == 0 || lines[n - 1] == '\n';
+                if (line_start && turn_heading_shaped(std::string_view(lines).substr(n))) t[kept[n]] = 'x';
             }
             return;
         }
@@ -377,8 +400,10 @@ private:
     Outcome answer() {
         switch (below(9)) {
         case 0:
-        case 1:
             return {true, folder_.file("log-" + std::to_string(below(20)) + ".txt"), ""};
+        case 1:
+            // Without an extension: a save adds the format's own.
+            return {true, folder_.file("log-" + std::to_string(below(20))), ""};
         case 2:
             if (!saved_.empty()) return {true, saved_[static_cast<std::size_t>(below(static_cast<int>(saved_.size())))], ""};
             return {false, "", ""};
@@ -387,7 +412,7 @@ private:
         case 4:
             return {false, folder_.file("read-only.txt"), folder_.file("read-only.txt")};
         case 5:
-            return {false, folder_.file("folder"), ""};
+            return {false, folder_.file("folder.txt"), ""};
         case 6:
             // A name as long as the file system allows.
             return {true, folder_.file(std::string(251, 'L') + ".txt"), ""};
@@ -410,6 +435,10 @@ private:
         if (!o.keep.empty()) kept = folder_.read(o.keep.substr(folder_.path().size() + 1));
         const std::size_t messages = app_->toolkit().messages.size();
         const int turn = state().current_turn;
+        // What a save writes to: the path chosen, with the format's extension when it has none.
+        std::string written_path = o.path;
+        if (!o.path.empty() && o.path.find('.', folder_.path().size()) == std::string::npos)
+            written_path += format == LogFormat::html ? ".html" : ".txt";
         app_->answer_dialog(o.path);
         const int result = app_->click(command);
         const auto& shown = app_->toolkit().messages;
@@ -419,7 +448,7 @@ private:
             std::string expected;
             std::string written;
             write_log(format, state(), expected);
-            read_whole_file_into(o.path, written);
+            read_whole_file_into(written_path, written);
             if (shown.size() != messages) {
                 fault_ = "a save to a writable path failed";
             } else if (written != expected) {
@@ -428,10 +457,12 @@ private:
                 ++text_saves_;
                 if (text_log_carries(state())) ++round_trips_;
                 fault_ = text_log_fault(written, &state());
-                if (o.path.size() < 200 && std::find(saved_.begin(), saved_.end(), o.path) == saved_.end())
-                    saved_.push_back(o.path);
+                if (o.path.size() < 200 && std::find(saved_.begin(), saved_.end(), written_path) == saved_.end())
+                    saved_.push_back(written_path);
             }
             if (o.path.size() > 200) fs::remove(o.path);
+            if (fault_.empty() && app_->program().dialog_path != o.path)
+                fault_ = "the dialog path is not the name the user wrote";
         } else {
             if (shown.size() != messages + 1 || shown.back().text != text_cannot_write_file)
                 fault_ = "a failed save gave no notice";
@@ -445,8 +476,9 @@ private:
     void check_folder() {
         for (const auto& entry : fs::directory_iterator(folder_.path())) {
             const std::string name = entry.path().filename().string();
-            const bool known = name == "read-only.txt" || name == "not-a-log.txt" || name == "folder" ||
-                               (name.rfind("log-", 0) == 0 && name.size() <= 10 && name.find(".txt") == name.size() - 4);
+            const bool log = name.rfind("log-", 0) == 0 && name.size() <= 11 &&
+                             (name.find(".txt") == name.size() - 4 || name.find(".html") == name.size() - 5);
+            const bool known = name == "read-only.txt" || name == "not-a-log.txt" || name == "folder.txt" || log;
             if (!known) {
                 fault_ = "a file the user did not make is left in the folder: " + name;
                 return;
@@ -460,6 +492,7 @@ private:
         std::string bytes;
         const bool readable = !o.path.empty() && access(o.path.c_str(), F_OK) == 0;
         if (readable) read_whole_file_into(o.path, bytes);
+        make_showable(bytes);
         const bool loads = readable && !fs::is_directory(o.path) &&
                            read_text_log(bytes, *expected_) == LogReadResult::loaded;
         std::memcpy(before_.get(), &state(), sizeof(MatchState));

@@ -13,6 +13,7 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
+#include "model/showable.h"
 #include "platform/posix_files.h"
 
 namespace {
@@ -120,6 +121,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
             refused = true;
             continue;
         }
+        make_showable(input);
         if (read_text_log(input, state, !state_used) != LogReadResult::loaded) {
             refuse(err, plan, rows, name, "not a text log: it ends before the heading of turn 1");
             refused = true;

@@ -7,8 +7,10 @@
 
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
+#include "model/showable.h"
 #include "program/go_to_turn.h"
 #include "program/log_command_texts.h"
+#include "program/save_path.h"
 #include "program/text_file_encoding.h"
 
 namespace {
@@ -24,7 +26,9 @@ int export_log(Program& program, LogFormat format, const FileDialogSpec& request
     store_turn_before_save(program);
     std::string bytes;
     write_log(format, program.state, bytes);
-    if (!program.toolkit->write_file(program.dialog_path, bytes)) {
+    // The dialog path keeps the name as the user wrote it; only the file gets the extension.
+    const std::string path = save_path(program.dialog_path, request.default_extension);
+    if (!program.toolkit->write_file(path.c_str(), bytes)) {
         program.toolkit->show_message(text_cannot_write_file, "");
     }
     program.toolkit->repaint();
@@ -60,6 +64,7 @@ int load_text_log(Program& program) {
         return 0;
     }
     const bool replaced = text_file_to_code_page_932(*program.toolkit, bytes, TextFileKind::text_log);
+    make_showable(bytes);
     if (read_text_log(bytes, program.state) != LogReadResult::loaded) {
         program.toolkit->show_message(text_not_a_text_log, "");
         return 0;

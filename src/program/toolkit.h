@@ -49,7 +49,9 @@ struct FileDialogSpec {
     const char* title;               // code page 932, e.g. "保存"
     const char* filter_description;  // code page 932, e.g. "txt形式ログ(*.txt)"
     const char* filter_patterns;     // the files the entry lists, e.g. "*.htm;*.html"
-    const char* default_extension;   // added to a name typed without one, e.g. "txt"
+    // e.g. "txt": a load dialog may add it to a typed name to find the file; a save dialog
+    // returns the name as typed, and the program adds it to the file it writes.
+    const char* default_extension;
     bool must_exist;                 // loading: only an existing file may be chosen
 };
 

@@ -305,8 +305,10 @@ bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_
     const QString patterns = QString::fromLatin1(request.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
     dialog.setNameFilter(from_cp932(request.filter_description) + QLatin1String(" (") + patterns +
                          QLatin1Char(')'));
-    dialog.setDefaultSuffix(QString::fromLatin1(request.default_extension));
     if (request.must_exist) {
+        // Only a load's name gets the extension here; a save's comes back as typed, and the
+        // program adds it to the file it writes.
+        dialog.setDefaultSuffix(QString::fromLatin1(request.default_extension));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {

@@ -137,7 +137,9 @@ bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int pa
     dialog.lpstrFileTitle = file_title;
     dialog.nMaxFileTitle = kDialogChars;
     dialog.lpstrTitle = dialog_title.c_str();
-    dialog.lpstrDefExt = extension.c_str();
+    // Only a load's name gets the extension here; a save's comes back as typed, on every
+    // system alike, and the program adds it to the file it writes.
+    dialog.lpstrDefExt = request.must_exist ? extension.c_str() : nullptr;
     dialog.Flags = request.must_exist ? (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) : OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) return false;
     store_path(file, path, path_capacity);

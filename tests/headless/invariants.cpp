@@ -11,6 +11,7 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/names.h"
+#include "model/showable.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool comment_carried(std::string_view comment, std::size_t field_size) {
         if (b != '\r') lines += b;
     std::size_t line_feeds = 0;
     for (std::size_t start = 0;;) {
-        if (lines.compare(start, 2, reader_heading) == 0) return false;
+        if (turn_heading_shaped(std::string_view(lines).substr(start))) return false;
         const std::size_t lf = lines.find('\n', start);
         if (lf == std::string::npos) break;
         ++line_feeds;
@@ -165,6 +166,21 @@ std::string html_escape_fault(const MatchState& s) {
     return {};
 }
 
+// Every byte is part of a character a window shows: a lead byte has its trail byte, and no byte
+// is 0x80, 0xA0 or 0xFD to 0xFF.
+bool all_showable(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+            const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+            if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string match_state_fault(const MatchState& s) {
@@ -207,6 +223,13 @@ std::string match_state_fault(const MatchState& s) {
     return {};
 }
 
+bool turn_heading_shaped(std::string_view line) {
+    if (line.compare(0, 2, "\x81y") != 0) return false;  // 【
+    std::size_t p = 2;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
+    return p > 2 && line.compare(p, 8, "\x83^\x81[\x83\x93\x96\xda") == 0;  // ターン目
+}
+
 bool text_log_carries(const MatchState& s) {
     if (has_pair(view(s.self_player_name), reader_name_end)) return false;
     if (has_pair(view(s.opponent_player_name), reader_name_end)) return false;
@@ -235,7 +258,9 @@ bool text_log_carries(const MatchState& s) {
         if (!one_line(view(t.first_action)) || !one_line(view(t.second_action))) return false;
         if (t.comment[0] != '\0' && !comment_carried(view(t.comment), kActionText)) return false;
     }
-    return true;
+    static std::string log;
+    write_text_log(s, log);
+    return all_showable(log);
 }
 
 std::string line_end_fault(std::string_view bytes) {
@@ -260,21 +285,26 @@ std::string text_log_fault(std::string_view bytes, const MatchState* written_fro
     static std::string text;
     static std::string again;
     static std::string other;
+    static std::string shown;
 
-    if (read_text_log(bytes, *first) != LogReadResult::loaded) {
+    shown.assign(bytes);
+    make_showable(shown);
+    if (read_text_log(shown, *first) != LogReadResult::loaded) {
         if (written_from != nullptr) return "a saved text log does not load";
         // Refused only when no turn heading follows the selection block's eighteen lines.
         std::size_t lines = 0;
         std::size_t at = 0;
-        for (; lines < 18 && at < bytes.size(); ++lines) {
-            const std::size_t lf = bytes.find('\n', at);
-            at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        for (; lines < 18 && at < shown.size(); ++lines) {
+            const std::size_t lf = shown.find('\n', at);
+            at = lf == std::string::npos ? shown.size() : lf + 1;
         }
         if (lines < 18) return {};
-        for (; at < bytes.size();) {
-            if (bytes.compare(at, 2, reader_heading) == 0) return "a log with a turn heading is refused";
-            const std::size_t lf = bytes.find('\n', at);
-            at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        for (; at < shown.size();) {
+            const std::size_t lf = shown.find('\n', at);
+            const std::string_view line =
+                std::string_view(shown).substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+            if (turn_heading_shaped(line)) return "a log with a turn heading is refused";
+            at = lf == std::string::npos ? shown.size() : lf + 1;
         }
         return {};
     }

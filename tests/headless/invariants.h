@@ -17,14 +17,18 @@ std::string match_state_fault(const MatchState& state);
 // Whether a text log written from state reads back as the same log. The format cannot carry a
 // line break in a one-line text, a separator inside the piece it ends (a space in an opponent's
 // name or in an item, "＠" in a name of the user's team, "＞" in a player name), a comment line
-// that reads as a turn heading, a comment longer than its field once its line breaks are CR LF,
-// nor a creature in play whose name an earlier creature of its team in the log also has.
+// that has the shape of a turn heading, a comment longer than its field once its line breaks
+// are CR LF, a creature in play whose name an earlier creature of its team in the log also
+// has, nor a byte that no window shows (a load turns it into "・").
 bool text_log_carries(const MatchState& state);
+
+// Whether a line has the shape of a turn heading: 【, one or more ASCII digits, ターン目.
+bool turn_heading_shaped(std::string_view line);
 
 // Every line feed of bytes is the end of a CR LF.
 std::string line_end_fault(std::string_view bytes);
 
-// Reads a text log as the program loads one and checks: a refusal only for a file without turn
+// Reads a text log as the program loads one (bytes no window shows made "・" first) and checks: a refusal only for a file without turn
 // 1, a sound match (match_state_fault), CR LF line ends in all three logs written from it, every
 // text escaped in the HTML log, and
 // that the text log written from it reads back to a match that writes the same bytes whenever

@@ -354,24 +354,32 @@ private slots:
             DialogAnswer answer = DialogAnswer::file(dir.filePath(u("対戦")));
             QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
             QVERIFY(answer.answered());
+            // A save's name comes back as typed: the program adds the extension.
             QCOMPARE(answer.seen().mid(0, 6),
-                     QStringList({u("保存"), u("html形式ログ(*.htm)"), u("html"), u("save"), u("any"),
+                     QStringList({u("保存"), u("html形式ログ(*.htm)"), QString(), u("save"), u("any"),
                                   u("no question")}));
             QCOMPARE(answer.seen().at(6), QString());  // the first dialog opens empty
         }
-        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
-        QCOMPARE(QByteArray(name), QFile::encodeName(u("対戦.html")));
+        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦"))));
+        QCOMPARE(QByteArray(name), QFile::encodeName(u("対戦")));
 
         // The next dialog opens on what the last one chose; an existing file is taken as it is.
-        QFile existing(QString::fromLocal8Bit(path));
+        QFile existing(dir.filePath(u("対戦.html")));
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.close();
+        {
+            DialogAnswer answer = DialogAnswer::file(existing.fileName());
+            QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen().at(6), u("対戦"));
+            QCOMPARE(answer.seen().at(7), dir.path());
+        }
+        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
         {
             DialogAnswer answer = DialogAnswer::file(QFile::decodeName(path));
             QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
             QVERIFY(answer.answered());
             QCOMPARE(answer.seen().at(6), u("対戦.html"));
-            QCOMPARE(answer.seen().at(7), dir.path());
         }
         QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
 

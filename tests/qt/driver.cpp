@@ -214,8 +214,9 @@ DialogAnswer DialogAnswer::file(const QString& path, bool cancel) {
             return true;
         }
         name->setFocus();
+        // The typed path replaces the name in one edit: an empty field in between would have the
+        // dialog select its folder, and a folder chosen that way opens instead of saving.
         name->selectAll();
-        QTest::keyClick(name, Qt::Key_Delete);
         name->insert(path);
         // The dialog fills in the file it was opened on while its folder loads; type again
         // if that came in between.

@@ -299,8 +299,12 @@ private slots:
         // same two turns each time. A name typed without extension gets the format's own.
         s.click(205);
         QVERIFY(save(s, 206, QDir::current().filePath(u("example-wiki"))));
+        // The next dialog opens on the name as it was typed.
+        QCOMPARE(QByteArray(s.program().dialog_path), QFile::encodeName(QDir::current().filePath(u("example-wiki"))));
         s.click(205);
         QVERIFY(save(s, 208, QDir::current().filePath(u("example"))));
+        QCOMPARE(QDir::current().entryList(QDir::Files),
+                 QStringList({u("example-wiki.txt"), u("example.html"), u("example.txt")}));
 
         const struct {
             const char* written;
@@ -415,6 +419,35 @@ private slots:
         const std::string line = to_cp932(u("様子見から"));
         expected.insert(expected.find(line) + line.size(), to_cp932(u("？")));
         const std::string got = read_bytes(QDir::current().filePath(u("again.txt")));
+        QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+    }
+
+    // The example log with a last comment of a line cut after the lead byte of み and the file
+    // cut after a lead byte: each half character shows as "・" and is saved as one, as on every
+    // backend.
+    void a_log_cut_after_a_lead_byte_loads_and_saves_with_middle_dots() {
+        std::string cut = fixture("example.txt");
+        QVERIFY(cut.size() > 3 && cut.compare(cut.size() - 3, 3, "Y\r\n") == 0);
+        cut.replace(cut.size() - 3, 3, to_cp932(u("読")) + "\x82\r\nY\x82");
+        const QString log = QDir::current().filePath(u("cut.txt"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cut.data(), static_cast<qint64>(cut.size()));
+        file.close();
+
+        ProgramRun s;
+        {
+            DialogAnswer answer = DialogAnswer::file(log);
+            s.click(207);
+            QVERIFY(answer.answered());
+        }
+        s.click(203);
+        QCOMPARE(s.text(124), u("読・\nY・"));
+        const QString saved = QDir::current().filePath(u("saved.txt"));
+        QVERIFY(save(s, 204, saved));
+        std::string expected = fixture("example.txt");
+        expected.replace(expected.size() - 3, 3, to_cp932(u("読・\r\nY・\r\n")));
+        const std::string got = read_bytes(saved);
         QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
     }
 

@@ -322,12 +322,14 @@ void enter_example_teams(const App& app) {
 
 const std::vector<std::wstring> kExampleOwnItems = {L"A4\uff20I4", L"A0\uff20I0", L"A2\uff20I2"};  // ＠
 
-// Saves through the real file dialog and waits for the file the command writes.
-bool save_as(const App& app, int command, const std::wstring& path) {
+// Saves through the real file dialog, typing path, and waits for the file the command writes:
+// written, or path itself when that is not given.
+bool save_as(const App& app, int command, const std::wstring& path, std::wstring written = {}) {
+    if (written.empty()) written = path;
     click_later(app, command);
     if (!answer_file_dialog(app, path)) return false;
     std::string bytes;
-    return CHECK_DETAIL(wait_until([&] { return read_file(path, bytes); }), "not written: " + utf8(path));
+    return CHECK_DETAIL(wait_until([&] { return read_file(written, bytes); }), "not written: " + utf8(written));
 }
 
 // The folder the logs are saved in has a name code page 932 cannot hold.
@@ -390,8 +392,11 @@ void example_in_three_formats(const Paths& paths) {
     if (save_as(app, 206, out + L"\\example.wiki.txt")) {
         same_file(out + L"\\example.wiki.txt", paths.fixtures + L"\\example.wiki.txt");
     }
+    // A name typed without an extension gets the format's own.
     click(app, 205);
-    if (save_as(app, 208, out + L"\\example.html")) same_file(out + L"\\example.html", paths.fixtures + L"\\example.html");
+    if (save_as(app, 208, out + L"\\example", out + L"\\example.html")) {
+        same_file(out + L"\\example.html", paths.fixtures + L"\\example.html");
+    }
 
     if (closes_with_code_0(app)) {
         CHECK(folder_listing(out) == (std::vector<std::wstring>{L"example.html", L"example.txt", L"example.wiki.txt"}));
@@ -464,6 +469,52 @@ void load_and_continue(const Paths& paths) {
     closes_with_code_0(app);
 }
 
+// The example log with a last comment of a line cut after the lead byte of み and the file cut
+// after a lead byte: each half character shows as "・" and is saved as one, the same bytes as on
+// every backend. The save is typed without an extension, and the next dialog opens on the name
+// as it was typed.
+void cut_log(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"cut-log");
+    const std::string read = "\x93\xc7";  // 読
+    const std::string dot = "\x81\x45";   // ・
+    std::string cut, expected;
+    if (!CHECK(read_file(paths.fixtures + L"\\example.txt", cut) && cut.size() > 3 &&
+               cut.compare(cut.size() - 3, 3, "Y\r\n") == 0)) {
+        return;
+    }
+    expected = cut;
+    cut.replace(cut.size() - 3, 3, read + "\x82\r\nY\x82");
+    expected.replace(expected.size() - 3, 3, read + dot + "\r\nY" + dot + "\r\n");
+    write_file(folder + L"\\cut.txt", cut);
+    if (!start(app, paths, folder)) return;
+
+    click_later(app, 207);
+    answer_file_dialog(app, folder + L"\\cut.txt");
+    if (!CHECK(wait_until([&] { return control(app, 203) != nullptr; }))) {
+        stop(app);
+        return;
+    }
+    click(app, 203);
+    CHECK_DETAIL(text(app, 124) == L"\u8aad\u30fb\r\nY\u30fb", utf8(text(app, 124)));  // 読・ Y・
+
+    std::string saved;
+    if (save_as(app, 204, folder + L"\\saved", folder + L"\\saved.txt") && read_file(folder + L"\\saved.txt", saved)) {
+        CHECK_DETAIL(saved == expected, utf8(from_cp932(saved.substr(saved.size() > 40 ? saved.size() - 40 : 0))));
+    }
+    const LRESULT cancelled = command_through_dialog(app, 204, [](HWND dialog) {
+        const std::wstring name = file_dialog_name(dialog);
+        CHECK_DETAIL(name.size() >= 5 && name.compare(name.size() - 5, 5, L"saved") == 0, utf8(name));
+        press_dialog_button(dialog, IDCANCEL);
+    });
+    CHECK(cancelled == -1);
+    if (closes_with_code_0(app)) {
+        std::vector<std::wstring> names = folder_listing(folder);
+        std::sort(names.begin(), names.end());
+        CHECK(names == (std::vector<std::wstring>{L"cut.txt", L"saved.txt"}));
+    }
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -476,6 +527,7 @@ const Scenario kScenarios[] = {
     {"player-file", japanese_player_file},
     {"example", example_in_three_formats},
     {"load", load_and_continue},
+    {"cut-log", cut_log},
 };
 
 }  // namespace

@@ -326,12 +326,23 @@ bool press_dialog_button(HWND dialog, int id) {
     return CHECK_DETAIL(wait_until([dialog] { return !IsWindow(dialog); }), "the dialog stayed open");
 }
 
+namespace {
+
+// The name field of a file dialog: the combobox of newer dialogs or the edit of older ones.
+HWND name_field(HWND dialog) {
+    HWND name = GetDlgItem(dialog, 0x47C);
+    return name != nullptr ? name : GetDlgItem(dialog, 0x480);
+}
+
+}  // namespace
+
+std::wstring file_dialog_name(HWND dialog) { return text(name_field(dialog)); }
+
 // Types a path into the file dialog's name field and confirms it.
 bool answer_file_dialog(const App& app, const std::wstring& path) {
     HWND dialog = wait_dialog(app);
     if (!CHECK_DETAIL(dialog != nullptr, "no file dialog")) return false;
-    HWND name = GetDlgItem(dialog, 0x47C);
-    if (name == nullptr) name = GetDlgItem(dialog, 0x480);
+    HWND name = name_field(dialog);
     if (!CHECK_DETAIL(name != nullptr, "no file name field")) return false;
     send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     return press_dialog_button(dialog, IDOK);

@@ -81,6 +81,8 @@ HWND wait_dialog(const App& app);
 bool press_dialog_button(HWND dialog, int id);
 // Types a path into the file dialog's name field and confirms it.
 bool answer_file_dialog(const App& app, const std::wstring& path);
+// What the file dialog's name field holds.
+std::wstring file_dialog_name(HWND dialog);
 
 // Sends command id as its button would, answers the dialog it opens with answer(dialog), and
 // gives the command's result (the window procedure's result for that WM_COMMAND).
