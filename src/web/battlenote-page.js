@@ -392,12 +392,6 @@
         return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
     }
 
-    // A name typed without an extension gets the format's own.
-    function with_extension(name, extension) {
-        if (extension === '' || name.includes('.')) return name;
-        return name + '.' + extension;
-    }
-
     async function show_file_dialog(request) {
         const loading = request.mustExist;
         document.getElementById('file-title').textContent = decode(request.title);
@@ -415,7 +409,8 @@
         }
         const answer = await run_dialog(file_dialog);
         if (answer !== 'ok') return null;
-        if (!loading) return with_extension(base_name(file_name.value.trim()), request.extension);
+        // The name as typed: the program adds the extension to the file it writes.
+        if (!loading) return base_name(file_name.value.trim());
         const file = file_pick.files[0];
         if (!file) return null;
         let bytes = null;

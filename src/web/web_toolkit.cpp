@@ -70,12 +70,11 @@ EM_ASYNC_JS(void, web_show_message, (const char* text, int text_length, const ch
 // Leaves the chosen path (UTF-8) in the scratch and returns its length; -1 when cancelled.
 EM_ASYNC_JS(int, web_file_dialog, (const char* title, int title_length, const char* description,
                                    int description_length, const char* patterns,
-                                   const char* extension, int must_exist, const char* initial), {
+                                   int must_exist, const char* initial), {
     const chosen = await battlenotePage.fileDialog({
         title: HEAPU8.slice(title, title + title_length),
         description: HEAPU8.slice(description, description + description_length),
         patterns: UTF8ToString(patterns),
-        extension: UTF8ToString(extension),
         mustExist: must_exist !== 0,
         initial: UTF8ToString(initial),
     });
@@ -195,7 +194,6 @@ bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path
                                        request.filter_description,
                                        text_length(request.filter_description),
                                        request.filter_patterns ? request.filter_patterns : "",
-                                       request.default_extension ? request.default_extension : "",
                                        request.must_exist, path);
     if (length < 0) return false;
     const std::string chosen = take_scratch(length);

@@ -116,7 +116,8 @@ test('the example match saves as the stored text, wiki and HTML logs', async () 
     const text = await s.save(204, 'example');
     await s.waitPainted(10, 10, '3ターン目');
     // Back to turn 2, which the save stored, and saved again in the other formats: the same two
-    // turns each time. A name typed without extension gets the format's own.
+    // turns each time. A name typed without extension gets the format's own, and the next dialog
+    // offers the name as it was typed.
     await s.click(205);
     const wiki = await s.save(206, 'example-wiki');
     await s.click(205);
@@ -124,8 +125,8 @@ test('the example match saves as the stored text, wiki and HTML logs', async () 
 
     const cases = [
         [text, 'example.txt', 'example.txt', 'txt形式ログ(*.txt)', ''],
-        [wiki, 'example-wiki.txt', 'example.wiki.txt', 'wiki形式ログ(*.txt)', 'example.txt'],
-        [html, 'example.html', 'example.html', 'html形式ログ(*.htm)', 'example-wiki.txt'],
+        [wiki, 'example-wiki.txt', 'example.wiki.txt', 'wiki形式ログ(*.txt)', 'example'],
+        [html, 'example.html', 'example.html', 'html形式ログ(*.htm)', 'example-wiki'],
     ];
     for (const [saved, name, expected, type, offered] of cases) {
         assert.deepEqual(saved.dialog, { title: '保存', type, name: offered });
@@ -208,6 +209,28 @@ test('a log saved by Notepad in UTF-16 loads, with a notice of the character cod
     assert.equal(await s.text(120), 'たいあたり');
     const saved = await s.save(204, 'again');
     assertSameBytes(saved.bytes, sjis(text.replace('様子見から한', '様子見から？')), saved.name);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
+// The example log with a last comment of a line cut after the lead byte of み and the file cut
+// after a lead byte: each half character shows as "・" and is saved as one, the same bytes as on
+// every backend.
+test('a log cut after a lead byte loads and saves with a middle dot for each half character', async () => {
+    const example = fixture('example.txt');
+    const head = example.subarray(0, example.length - 3);
+    assert.equal(example.subarray(head.length).toString('latin1'), 'Y\r\n');
+    const log = path.join(output, 'cut.txt');
+    fs.writeFileSync(log, Buffer.concat([head, sjis('読'), Buffer.from('\x82\r\nY\x82', 'latin1')]));
+
+    const s = await ProgramRun.open(browser);
+    await s.load(log);
+    await s.waitPainted(10, 10, '1ターン目');
+    await s.click(203);
+    assert.equal(await s.text(124), '読・\nY・');
+    const saved = await s.save(204, 'saved');
+    assert.equal(saved.name, 'saved.txt');
+    assertSameBytes(saved.bytes, Buffer.concat([head, sjis('読・\r\nY・\r\n')]), saved.name);
     assert.deepEqual(s.page.errors, []);
     await s.close();
 });
