@@ -18,7 +18,6 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
-#include "model/showable.h"
 #include "platform/posix_files.h"
 #include "program/text_file_encoding.h"
 
@@ -57,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the program loads it: brought to code page 932, then bytes no window shows made "・".
     static HeadlessToolkit toolkit;
     std::string recognised = bytes;
-    text_file_to_code_page_932(toolkit, recognised, TextFileKind::text_log);
-    make_showable(recognised);
+    prepare_loaded_text(toolkit, recognised, TextFileKind::text_log);
     const bool loads = read_text_log(recognised, *match) == LogReadResult::loaded;
     if (loads) start_loaded_match(*match);
 

@@ -13,7 +13,6 @@
 #include "headless/headless.h"
 #include "headless/invariants.h"
 #include "logs/log_writers.h"
-#include "model/showable.h"
 #include "model/sjis.h"
 #include "program/player_file.h"
 #include "program/text_file_encoding.h"
@@ -63,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessApp app;
     app.toolkit().memory_files["player.txt"] = bytes;
     app.create();
-    const bool replaced = text_file_to_code_page_932(app.toolkit(), bytes, TextFileKind::player_file);
+    // The values are read from the file as every window shows it: bytes no window shows are "・".
+    const bool replaced = prepare_loaded_text(app.toolkit(), bytes, TextFileKind::player_file);
     if (app.toolkit().messages.size() != (replaced ? 1u : 0u))
         finding("player file", replaced ? "no notice of replaced characters" : "a notice without a replaced character");
-    // The values are read from the file as every window shows it: bytes no window shows are "・".
-    make_showable(bytes);
 
     const MatchState& s = app.state();
     if (std::string fault = match_state_fault(s); !fault.empty()) finding("player file", fault);

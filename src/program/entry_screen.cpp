@@ -2,7 +2,6 @@
 // opponent-lead buttons, and the pre-fill from "player.txt".
 #include <string>
 
-#include "model/showable.h"
 #include "model/sjis.h"
 #include "program/control_table.h"
 #include "program/player_file.h"
@@ -15,8 +14,7 @@ namespace {
 void prefill_from_player_file(Program& program) {
     std::string bytes;
     if (!program.toolkit->read_file("player.txt", bytes)) return;
-    const bool replaced = text_file_to_code_page_932(*program.toolkit, bytes, TextFileKind::player_file);
-    make_showable(bytes);
+    const bool replaced = prepare_loaded_text(*program.toolkit, bytes, TextFileKind::player_file);
     PlayerFileValues values;
     read_player_lines(bytes.data(), bytes.size(), values);
     Toolkit& tk = *program.toolkit;

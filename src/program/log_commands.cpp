@@ -7,7 +7,6 @@
 
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
-#include "model/showable.h"
 #include "program/go_to_turn.h"
 #include "program/log_command_texts.h"
 #include "program/save_path.h"
@@ -63,8 +62,7 @@ int load_text_log(Program& program) {
         program.toolkit->show_message(text_cannot_read_file, "");
         return 0;
     }
-    const bool replaced = text_file_to_code_page_932(*program.toolkit, bytes, TextFileKind::text_log);
-    make_showable(bytes);
+    const bool replaced = prepare_loaded_text(*program.toolkit, bytes, TextFileKind::text_log);
     if (read_text_log(bytes, program.state) != LogReadResult::loaded) {
         program.toolkit->show_message(text_not_a_text_log, "");
         return 0;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "model/showable.h"
+
 bool text_file_to_code_page_932(Toolkit& toolkit, std::string& bytes, TextFileKind kind) {
     const DetectedEncoding found = detect_text_encoding(bytes, kind);
     if (found.encoding == TextEncoding::code_page_932) return false;
@@ -10,5 +12,11 @@ bool text_file_to_code_page_932(Toolkit& toolkit, std::string& bytes, TextFileKi
     const bool replaced = toolkit.to_code_page_932(
         found.encoding, std::string_view(bytes).substr(found.mark_bytes), converted);
     bytes.swap(converted);
+    return replaced;
+}
+
+bool prepare_loaded_text(Toolkit& toolkit, std::string& bytes, TextFileKind kind) {
+    const bool replaced = text_file_to_code_page_932(toolkit, bytes, kind);
+    make_showable(bytes);
     return replaced;
 }

@@ -14,3 +14,8 @@ inline constexpr char text_characters_replaced[] = "\x88\xea\x95\x94\x82\xcc\x95
 // UTF-16, converted by the toolkit; code page 932 stays as it is. Returns whether a character
 // code page 932 cannot hold became "？".
 bool text_file_to_code_page_932(Toolkit& toolkit, std::string& bytes, TextFileKind kind);
+
+// A loaded file as the program reads it: brought to code page 932 as above, then with the bytes
+// no window can show made "・", so that every window shows what is stored. Returns whether a
+// character became "？".
+bool prepare_loaded_text(Toolkit& toolkit, std::string& bytes, TextFileKind kind);

@@ -224,8 +224,8 @@ void test_controls_scaled(Win32Toolkit& toolkit) {
     const int dpi_before = toolkit.dpi;
     for (const Case& c : cases) {
         toolkit.dpi = c.dpi;
-        const ControlSpec spec{kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, c.x, c.y, c.width, c.height, 1};
-        HWND button = static_cast<HWND>(toolkit.create_control(spec));
+        const ControlSpec button_request{kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, c.x, c.y, c.width, c.height, 1};
+        HWND button = static_cast<HWND>(toolkit.create_control(button_request));
         RECT box{};
         GetWindowRect(button, &box);
         MapWindowPoints(nullptr, toolkit.main_window, reinterpret_cast<POINT*>(&box), 2);
