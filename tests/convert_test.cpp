@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "browser_document.h"
+#include "convert/convert_index.h"
 #include "headless/encoded_logs.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
@@ -355,7 +356,7 @@ TEST_F(Convert, UsageErrors) {
         {"--to", "text", "-o", out},
         {"--to", "text", log, log, "-o", out},
         {"--to", "text", log, "-o", out, "--out-dir", dir.string()},
-        {"--to", "text", "--out-dir", (dir / "nowhere").string(), log},
+        {"--to", "text", "--out-dir", "", log},
         {"--to", "text", "--to", "wiki", log, "-o", out},
         {"--to", "text", "--bogus", log, "-o", out},
         {"--to", "text", log, "-o"},
@@ -382,6 +383,55 @@ TEST_F(Convert, UsageErrors) {
         EXPECT_EQ(run.out, "") << shown;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Convert, OutDirIsMadeWithItsParents) {
+    const std::string log = fixture_path("example.txt");
+    const fs::path deep = dir / "new" / "deeper" / "site";
+    const Outcome made = convert({"--to", "html", "--out-dir", deep.string(), "--index", log});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::is_regular_file(deep / "example.html"));
+    EXPECT_TRUE(fs::is_regular_file(deep / "index.html"));
+    // No temporary file of the index is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 2);
+
+    // A folder that cannot be made: the system's reason, on one line, and nothing written.
+    std::ofstream(dir / "file") << "x";
+    for (const fs::path& bad : {dir / "file", dir / "file" / "sub"}) {
+        const Outcome run = convert({"--to", "text", "--out-dir", bad.string(), log});
+        EXPECT_EQ(run.status, 1) << bad;
+        EXPECT_EQ(run.err, "battlenote-convert: " + bad.string() + ": cannot make the folder: Not a directory\n");
+    }
+    EXPECT_EQ(slurp(dir / "file"), "x");
+}
+
+TEST(ConvertIndex, FileNamesInNaturalOrder) {
+    // Each name sorts before the next.
+    const std::vector<std::string> names = {
+        "",
+        "0 missing.txt",
+        "a.txt",
+        "a01.txt",  // the same number as a1: the bytes decide, and '0' comes first
+        "a1.txt",
+        "a2.txt",
+        "a10.txt",
+        "a10b.txt",
+        "a10b2.txt",
+        "a10b10.txt",
+        "a100.txt",
+        "ab.txt",
+        "\xE8\xA9\xA6\xE5\x90\x88" "2.txt",   // 試合2
+        "\xE8\xA9\xA6\xE5\x90\x88" "10.txt",  // 試合10
+        "\xE8\xA9\xA6\xE5\x90\x88" "99999999999999999999999.txt",
+        "\xE8\xA9\xA6\xE5\x90\x88" "100000000000000000000000.txt",
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_FALSE(natural_less(names[i], names[i])) << names[i];
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_TRUE(natural_less(names[i], names[j])) << names[i] << " < " << names[j];
+            EXPECT_FALSE(natural_less(names[j], names[i])) << names[j] << " < " << names[i];
+        }
+    }
 }
 
 TEST_F(Convert, HelpAndVersion) {
@@ -500,6 +550,121 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The cells of a statistics table of the index page: each row's name and the counts of its
+// columns (the data-v of every other cell after the name), in the page's order.
+std::vector<std::pair<std::string, std::vector<int>>> stats_rows(const std::string& page, const std::string& heading) {
+    std::vector<std::pair<std::string, std::vector<int>>> rows;
+    const std::size_t start = page.find(heading);
+    if (start == std::string::npos) return rows;
+    const std::size_t end = page.find("</table>", start);
+    for (std::size_t at = page.find("<tr><td data-v=", start); at < end; at = page.find("<tr><td data-v=", at + 1)) {
+        const std::size_t name_start = page.find('>', at + 8) + 1;
+        const std::string name = page.substr(name_start, page.find("</td>", name_start) - name_start);
+        std::vector<int> counts;
+        const std::size_t row_end = page.find("</tr>", at);
+        int cell = 0;
+        for (std::size_t c = page.find("<td class=n data-v=", at); c < row_end; c = page.find("<td class=n data-v=", c + 1)) {
+            if (cell++ % 2 == 0) counts.push_back(std::atoi(page.c_str() + c + 19));
+        }
+        rows.emplace_back(name, counts);
+    }
+    return rows;
+}
+
+TEST_F(Convert, IndexStatisticsCountedByHand) {
+    // Three matches and a refused file. The user's team is A0..A4 and ユキウサギ, the opponent's
+    // B0..B5 (in the second match B5's place holds a second B4, counted once).
+    const std::string yuki = "\x83\x86\x83L\x83\x45\x83T\x83M";  // ユキウサギ
+    fs::create_directories(dir / "in");
+    const auto write_match = [&](const char* name, auto change) {
+        auto match = logs_test::example_match();
+        logs_test::set_text(match->self_team[5].name, yuki.c_str());
+        change(*match);
+        std::string log;
+        write_text_log(*match, log);
+        std::ofstream(dir / "in" / name, std::ios::binary) << log;
+    };
+    // 試合1: picks A4 A0 A2, the opponent Q leads B3, which stays in for both turns.
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "1.txt", [](MatchState&) {});
+    // 試合2: picks A1 A2 A3, the opponent R leads B0 and brings in the second B4 in turn 2.
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "2.txt", [](MatchState& m) {
+        logs_test::set_text(m.opponent_team[5].name, "B4");
+        logs_test::set_text(m.opponent_player_name, "R");
+        m.chosen[0] = 1;
+        m.chosen[1] = 2;
+        m.chosen[2] = 3;
+        m.opponent_lead = 0;
+        m.turns[0].self_active = 1;
+        m.turns[1].self_active = 1;
+        m.turns[0].opponent_active = 0;
+        m.turns[1].opponent_active = 5;
+    });
+    // 試合10: picks A4 A1 A0, three turns; B3 leads, B1 comes in in turn 3.
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "10.txt", [](MatchState& m) {
+        m.chosen[1] = 1;
+        m.chosen[2] = 0;
+        m.turns[2] = m.turns[1];
+        m.turns[2].opponent_active = 1;
+        m.turn_committed[2] = 1;
+        m.current_turn = 4;
+    });
+    copy_fixture("no_turns.txt", dir / "in" / "\xE8\xA9\xA6\xE5\x90\x88" "3.txt");
+
+    const fs::path out = dir / "out";
+    std::vector<std::string> args = {"--to", "html", "--index", "--out-dir", out.string()};
+    for (const auto& entry : fs::directory_iterator(dir / "in")) args.push_back(entry.path().string());
+    const Outcome run = convert(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string page = slurp(out / "index.html");
+
+    using Rows = std::vector<std::pair<std::string, std::vector<int>>>;
+    const struct {
+        const char* heading;  // the table's heading, in code page 932
+        Rows rows;            // name, then its counts, in the order the page shows them
+    } tables[] = {
+        // 相手の手持ち: in the six, led, in play; most often in the six first, then by name.
+        {"\x91\x8a\x8e\xe8\x82\xcc\x8e\xe8\x8e\x9d\x82\xbf",
+         {{"B3", {3, 2, 2}}, {"B0", {3, 1, 1}}, {"B1", {3, 0, 1}}, {"B4", {3, 0, 1}}, {"B2", {3, 0, 0}},
+          {"B5", {2, 0, 0}}}},
+        // 自分の手持ち: picked, picked first, in the six but not picked.
+        {"\x8e\xa9\x95\xaa\x82\xcc\x8e\xe8\x8e\x9d\x82\xbf",
+         {{"A4", {2, 2, 1}}, {"A1", {2, 1, 1}}, {"A0", {2, 0, 1}}, {"A2", {2, 0, 1}}, {"A3", {1, 0, 2}},
+          {yuki, {0, 0, 3}}}},
+        // 対戦相手
+        {"\x91\xce\x90\xed\x91\x8a\x8e\xe8", {{"Q", {2}}, {"R", {1}}}},
+        // 試合の長さ: by the number of turns.
+        {"\x8e\x8e\x8d\x87\x82\xcc\x92\xb7\x82\xb3", {{"2", {2}}, {"3", {1}}}},
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.heading);
+        EXPECT_EQ(stats_rows(page, std::string("<h3>") + table.heading + "</h3>"), table.rows);
+    }
+    // 読み込んだ試合：3
+    EXPECT_NE(page.find("\x93\xc7\x82\xdd\x8d\x9e\x82\xf1\x82\xbe\x8e\x8e\x8d\x87\x81" "F3"), std::string::npos);
+    // Shares of the three matches read.
+    EXPECT_NE(page.find(">66.7%</td>"), std::string::npos);
+    EXPECT_NE(page.find(">100.0%</td>"), std::string::npos);
+
+    // Every count that is not zero leads to a list of as many matches, in the order of the index.
+    int links = 0;
+    for (std::size_t at = page.find("<a href=\"#"); at != std::string::npos; at = page.find("<a href=\"#", at + 1)) {
+        const std::size_t id_start = at + 10;
+        const std::string id = page.substr(id_start, page.find('"', id_start) - id_start);
+        const int count = std::atoi(page.c_str() + page.find('>', at) + 1);
+        const std::size_t list = page.find("<h4 id=" + id + ">");
+        ASSERT_NE(list, std::string::npos) << id;
+        const std::size_t list_end = page.find("</ul>", list);
+        EXPECT_EQ(static_cast<int>(occurrences(page.substr(list, list_end - list), "<li>")), count) << id;
+        ++links;
+    }
+    EXPECT_EQ(links, 12 + 13 + 2 + 2);  // the counts above that are not zero
+    // B3 led in 試合1 and 試合10, listed in that order.
+    const std::size_t b3 = page.find("B3\x81\x46\x91\x8a\x8e\xe8\x82\xcc\x90\xe6\x94\xad");  // B3：相手の先発
+    ASSERT_NE(b3, std::string::npos);
+    const std::string list = page.substr(b3, page.find("</ul>", b3) - b3);
+    EXPECT_NE(list.find("1.html</a></li>\r\n<li><a href=\"%E8%A9%A6%E5%90%8810.html\">"), std::string::npos) << list;
+}
+
 TEST_F(Convert, IndexPageReadInABrowser) {
     constexpr char chromium[] = BATTLENOTE_CHROMIUM;
     if (chromium[0] == '\0') {
@@ -537,21 +702,32 @@ TEST_F(Convert, IndexPageReadInABrowser) {
         const std::string dom = browser_test::browser_document(chromium, out.string(), "index.html");
 
         // One row for each input and the heading row, in the order of the file names; the two
-        // refused inputs with their reasons and no link.
-        EXPECT_EQ(occurrences(dom, "<tr>"), 6u) << dom;
-        const std::vector<std::string> names = {"0 missing.txt", "a.txt", "b&lt;i&gt;&amp;.txt", "c.txt",
-                                                "\xE5\xAF\xBE\xE6\x88\xA6 1.txt"};
+        // refused inputs with their reasons in Japanese and no link; a page under its own name.
+        const std::string rows = dom.substr(0, dom.find("</table>"));
+        EXPECT_EQ(occurrences(rows, "<tr>"), 6u) << dom;
+        const std::vector<std::string> names = {"0 missing.txt", "a.html", "b&lt;i&gt;&amp;.html", "c.txt",
+                                                "\xE5\xAF\xBE\xE6\x88\xA6 1.html"};
         std::size_t at = 0;
         for (const std::string& name : names) {
-            const std::size_t found = dom.find(name, at);
+            const std::size_t found = rows.find(name, at);
             EXPECT_NE(found, std::string::npos) << name << " missing or out of order in\n" << dom;
             at = found == std::string::npos ? at : found;
         }
-        EXPECT_NE(dom.find("not a text log"), std::string::npos);
-        EXPECT_NE(dom.find("No such file"), std::string::npos);
+        // テキストログではありません, ファイルがありません
+        EXPECT_NE(rows.find("\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\xA7"
+                            "\xE3\x81\xAF\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"),
+                  std::string::npos) << rows;
+        EXPECT_NE(rows.find("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\x8C\xE3\x81\x82\xE3\x82\x8A"
+                            "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"),
+                  std::string::npos) << rows;
+        // The folder of the inputs and the number of matches read: 読み込んだ試合：3
+        EXPECT_NE(rows.find((dir / "in").string()), std::string::npos) << rows;
+        EXPECT_NE(rows.find("\xE8\xAA\xAD\xE3\x81\xBF\xE8\xBE\xBC\xE3\x82\x93\xE3\x81\xA0\xE8\xA9\xA6\xE5\x90\x88"
+                            "\xEF\xBC\x9A" "3"),
+                  std::string::npos) << rows;
 
         // Each link leads to the page of its log beside the index.
-        const std::vector<std::string> links = attribute_values(dom, "href");
+        const std::vector<std::string> links = attribute_values(rows, "href");
         ASSERT_EQ(links.size(), 3u) << dom;
         const std::vector<std::string> pages = {"a.html", "b<i>&.html", "\xE5\xAF\xBE\xE6\x88\xA6 1.html"};
         for (std::size_t i = 0; i < links.size(); ++i) {

@@ -264,9 +264,8 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
                 return false;
             }
         }
-        struct stat info {};
-        if (stat(plan.out_dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
-            error = std::string("--out-dir ") + plan.out_dir + " is not a folder";
+        if (*plan.out_dir == '\0') {
+            error = "--out-dir needs a folder name";
             return false;
         }
     }

@@ -2,7 +2,11 @@
 // loaded, in text, wiki or HTML form.
 #include "convert/convert_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,24 +48,134 @@ const char* why_not_read(FileRead read) {
     return std::strerror(errno);
 }
 
+// The same for the index page, which says it in Japanese; errno is that of the read.
+Refusal refusal_of(FileRead read) {
+    switch (read) {
+    case FileRead::folder:
+        return Refusal::folder;
+    case FileRead::named_pipe:
+        return Refusal::named_pipe;
+    case FileRead::device:
+        return Refusal::device;
+    case FileRead::socket:
+        return Refusal::socket;
+    case FileRead::too_large:
+        return Refusal::too_large;
+    case FileRead::cannot_open:
+    case FileRead::cannot_read:
+    case FileRead::read:
+        break;
+    }
+    if (errno == ENOENT) return Refusal::missing;
+    if (errno == EACCES) return Refusal::no_permission;
+    return Refusal::cannot_read;
+}
+
 void refuse(std::FILE* err, const char* path, const char* reason) {
     std::fprintf(err, "battlenote-convert: %s: %s\n", path, reason);
 }
 
-// Reports a refused input on err and, when there is an index, keeps its row.
-void refuse(std::FILE* err, const ConvertPlan& plan, std::vector<IndexRow>& rows, const char* path,
-            const std::string& reason) {
+// Reports a refused input on err and, when there is an index, keeps it there with the reason
+// for the page (and the system's words where the page has none of its own).
+void refuse(std::FILE* err, const ConvertPlan& plan, ArchiveIndex& index, const char* path,
+            const std::string& reason, Refusal refusal, std::string_view detail = {}) {
     refuse(err, path, reason.c_str());
-    if (plan.index) rows.push_back(refused_row(path, reason));
+    if (plan.index) add_refused(index, path, refusal, detail);
 }
 
-std::string page_name(const std::string& path) {
+std::string_view page_name(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
 }
 
 std::string write_error(const std::string& path) {
     return "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+}
+
+// Makes the folder and every missing folder above it; false with errno set when one cannot be
+// made or a part of the path is no folder.
+bool make_folders(const char* folder) {
+    std::string path = folder;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    if (stat(folder, &info) != 0) return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+// The index page is written in pieces into a new file beside the index, which then replaces it,
+// so a large archive's page never sits whole in memory and a failure leaves the old index.
+struct IndexFile {
+    int fd = -1;
+    OutputEncoding encoding = OutputEncoding::cp932;
+    bool first = true;
+    bool conversion_failed = false;
+    std::string scratch;
+};
+
+bool write_index_piece(void* context, std::string& bytes) {
+    IndexFile& file = *static_cast<IndexFile*>(context);
+    // Only the first piece holds the head, whose declared encoding changes with the output's.
+    if (!to_output_encoding(file.encoding, file.first, bytes, file.scratch)) {
+        file.conversion_failed = true;
+        return false;
+    }
+    file.first = false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.clear();
+    return true;
+}
+
+// Writes the index page to path (or, for a symbolic link, to the file it leads to); on failure
+// the message for standard error is in error.
+bool write_index_file(const ConvertPlan& plan, ArchiveIndex& index, const std::string& path, std::string& error) {
+    std::string target = path;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* resolved = realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    mode_t mode = 0;
+    if (stat(target.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const std::size_t slash = target.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".index.html.XXXXXX";
+    IndexFile file;
+    file.encoding = plan.encoding;
+    errno = 0;
+    file.fd = mkstemp(temp.data());
+    if (file.fd < 0) {
+        error = write_error(path);
+        return false;
+    }
+    const bool written = write_index_page(index, PageSink{&file, write_index_piece});
+    const int saved = errno;
+    bool done = written && fchmod(file.fd, mode) == 0;
+    done = (close(file.fd) == 0) && done;
+    if (done && rename(temp.c_str(), target.c_str()) == 0) return true;
+    errno = done ? errno : saved;
+    unlink(temp.c_str());
+    error = file.conversion_failed ? "cannot convert the index to UTF-8" : write_error(path);
+    return false;
 }
 
 // An input file, or standard input ("-") read to its end; either no larger than a log can be.
@@ -106,24 +220,30 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::string output;
     std::string scratch;
     std::string path;
-    std::vector<IndexRow> rows;
+    ArchiveIndex index;
     bool refused = false;
+    if (plan.out_dir != nullptr && !make_folders(plan.out_dir)) {
+        std::fprintf(err, "battlenote-convert: %s: cannot make the folder: %s\n", plan.out_dir, std::strerror(errno));
+        return 1;
+    }
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
         if (const FileRead read = read_input(name, input); read != FileRead::read) {
-            refuse(err, plan, rows, name, why_not_read(read));
+            const Refusal refusal = refusal_of(read);
+            const std::string reason = why_not_read(read);
+            refuse(err, plan, index, name, reason, refusal, refusal == Refusal::cannot_read ? reason : "");
             refused = true;
             continue;
         }
         const long replaced = text_log_to_code_page_932(input, scratch);
         if (replaced < 0) {
-            refuse(err, plan, rows, name, "cannot convert from its encoding to code page 932");
+            refuse(err, plan, index, name, "cannot convert from its encoding to code page 932", Refusal::encoding);
             refused = true;
             continue;
         }
         make_showable(input);
         if (read_text_log(input, state, !state_used) != LogReadResult::loaded) {
-            refuse(err, plan, rows, name, "not a text log: it ends before the heading of turn 1");
+            refuse(err, plan, index, name, "not a text log: it ends before the heading of turn 1", Refusal::not_a_log);
             refused = true;
             continue;
         }
@@ -132,7 +252,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         write_log(plan.format, state, output);
         output_path(plan, i, path);
         if (!to_output_encoding(plan.encoding, plan.format == LogFormat::html, output, scratch)) {
-            refuse(err, plan, rows, name, "cannot convert the output to UTF-8");
+            refuse(err, plan, index, name, "cannot convert the output to UTF-8", Refusal::utf8_output);
             refused = true;
             continue;
         }
@@ -140,7 +260,8 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         // conversion does not wait for each file to reach the disk.
         errno = 0;
         if (!write_output(path, output, out)) {
-            refuse(err, plan, rows, name, write_error(path));
+            const std::string detail = errno != 0 ? std::strerror(errno) : "";
+            refuse(err, plan, index, name, write_error(path), Refusal::cannot_write, detail);
             refused = true;
             continue;
         }
@@ -150,17 +271,12 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
                          "932 and were replaced with a full-width question mark\n",
                          name);
         }
-        if (plan.index) rows.push_back(converted_row(name, page_name(path), state));
+        if (plan.index) add_converted(index, name, page_name(path), state);
     }
     if (plan.index) {
-        write_index_page(rows, output);
-        path = index_path(plan);
-        errno = 0;
-        if (!to_output_encoding(plan.encoding, true, output, scratch)) {
-            std::fprintf(err, "battlenote-convert: cannot convert the index to UTF-8\n");
-            refused = true;
-        } else if (!replace_file(path.c_str(), output, false)) {
-            std::fprintf(err, "battlenote-convert: %s\n", write_error(path).c_str());
+        std::string error;
+        if (!write_index_file(plan, index, index_path(plan), error)) {
+            std::fprintf(err, "battlenote-convert: %s\n", error.c_str());
             refused = true;
         }
     }
