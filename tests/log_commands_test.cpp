@@ -7,10 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "headless/encoded_logs.h"
 #include "headless/scenario.h"
+#include "logs/log_writers.h"
 #include "logs_support.h"
 #include "model/read_limit.h"
 #include "program/save_path.h"
@@ -62,11 +68,11 @@ TEST(SaveCommands, TheWorkedExampleInEachFormat) {
         EXPECT_EQ(dialog.default_extension, c.extension);
         EXPECT_FALSE(dialog.must_exist);
         EXPECT_EQ(dialog.initial_path, "");
-        // The save stored turn 2 and moved on to turn 3, then repainted.
-        EXPECT_EQ(app.state().current_turn, 3);
+        // The save stored turn 2, stayed on it and repainted.
+        EXPECT_EQ(app.state().current_turn, 2);
         EXPECT_EQ(app.state().turn_committed[1], 1);
         EXPECT_EQ(app.state().turn_committed[2], 0);
-        EXPECT_EQ(app.text(120), "");
+        EXPECT_EQ(app.text(120), "M3");
         EXPECT_EQ(app.toolkit().repaints, repaints + 1);
         EXPECT_TRUE(app.toolkit().messages.empty());
     }
@@ -97,69 +103,189 @@ TEST(SavePath, AddsTheExtensionToANameWithoutOne) {
     for (const auto& c : cases) EXPECT_EQ(save_path(c.chosen, c.extension), c.written) << c.chosen;
 }
 
-TEST(SaveCommands, CancellingTheDialogChangesNothing) {
-    ScratchFolder folder;
-    HeadlessApp app;
-    play_example(app);
-    const int repaints = app.toolkit().repaints;
-    for (int command : {204, 206, 208}) {
-        app.cancel_dialog();
-        EXPECT_EQ(app.click(command), -1);
-    }
-    EXPECT_EQ(app.state().current_turn, 2);
-    EXPECT_EQ(app.state().turn_committed[1], 0);
-    EXPECT_EQ(app.text(120), "M3");
-    EXPECT_EQ(app.toolkit().repaints, repaints);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+// Every control's text and choice: what the user sees of the window.
+std::vector<std::pair<std::string, int>> screen(const HeadlessApp& app) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const HeadlessControl* c : app.live_controls()) out.emplace_back(c->text, c->choice);
+    return out;
 }
 
-TEST(SaveCommands, SavingTwiceWritesTheTurnTheFirstSaveMovedTo) {
-    ScratchFolder folder;
-    HeadlessApp app;
-    play_example(app);
-    app.answer_dialog(folder.file("first.txt"));
-    app.click(204);
-    // The dialog opens on the path the last dialog left.
-    app.answer_dialog(folder.file("second.txt"));
-    app.click(204);
-    EXPECT_EQ(app.toolkit().dialogs[1].initial_path, folder.file("first.txt"));
-    EXPECT_EQ(app.state().current_turn, 4);
-
-    // Turn 3 carries the first mover of turn 2 over, and nothing was typed for it; its start
-    // state is turn 2's end state, as the screen showed it.
-    const std::string expected =
-        read_fixture("example.txt") +
-        sjis("\r\n【3ターン目(雨)】\r\n自分:A4＠I4 60％ 毒 \r\n相手:B3 75％ 普通 Z\r\n相手＞\r\n自分＞\r\n");
-    EXPECT_TRUE(same_log(expected, folder.read("second.txt")));
-    EXPECT_TRUE(same_log(read_fixture("example.txt"), folder.read("first.txt")));
+// A byte-for-byte copy of a match, to compare with memcmp.
+std::unique_ptr<MatchState> copy_of(const MatchState& state) {
+    auto copy = std::make_unique<MatchState>();
+    std::memcpy(copy.get(), &state, sizeof(MatchState));
+    return copy;
 }
 
-TEST(SaveCommands, AFailedSaveKeepsTheOldFileAndSaysSo) {
-    ScratchFolder folder;
-    HeadlessApp app;
-    play_example(app);
-    folder.write("kept.txt", "older log");
-    chmod(folder.file("kept.txt").c_str(), 0444);
-    app.answer_dialog(folder.file("kept.txt"));
-    EXPECT_EQ(app.click(204), 0);
-    EXPECT_EQ(folder.read("kept.txt"), "older log");
-    ASSERT_EQ(app.toolkit().messages.size(), 1u);
-    EXPECT_EQ(utf8(app.toolkit().messages[0].text), "ファイルに書き込めませんでした");
-    EXPECT_EQ(app.toolkit().messages[0].caption, "");
-    // The turn was stored before the write was tried.
-    EXPECT_EQ(app.state().current_turn, 3);
+// One step of a flow: a user's action, or a save answered with a file name (or cancelled).
+struct FlowStep {
+    std::function<void(HeadlessApp&, const ScratchFolder&)> act;
+    int command = 0;
+    const char* file = nullptr;  // nullptr: the dialog is cancelled
+    enum { written, cancelled, refused } outcome = written;
+    const char* fixture = nullptr;  // the bytes the file must hold, when known
+    const char* same_as = nullptr;  // an earlier save of the flow that must hold the same bytes
+};
 
-    app.answer_dialog(folder.file("no-such-folder/log.html"));
-    EXPECT_EQ(app.click(208), 0);
-    EXPECT_EQ(app.toolkit().messages.size(), 2u);
-    EXPECT_EQ(app.state().current_turn, 4);
-    // Nothing but the old file is left behind.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        (void)entry;
-        ++files;
+FlowStep act(std::function<void(HeadlessApp&, const ScratchFolder&)> f) { return {std::move(f)}; }
+FlowStep save(int command, const char* file, const char* fixture = nullptr, const char* same_as = nullptr) {
+    return {nullptr, command, file, FlowStep::written, fixture, same_as};
+}
+FlowStep cancelled_save(int command) { return {nullptr, command, nullptr, FlowStep::cancelled}; }
+FlowStep refused_save(int command, const char* file) {
+    return {nullptr, command, file, FlowStep::refused};
+}
+
+LogFormat format_of(int command) {
+    return command == 204 ? LogFormat::text : command == 206 ? LogFormat::wiki : LogFormat::html;
+}
+
+// Runs the worked example to turn 2's screen, then the first `count` steps of a flow, in folder.
+void replay(HeadlessApp& app, const std::vector<FlowStep>& steps, std::size_t count,
+            const ScratchFolder& folder) {
+    play_example(app);
+    for (std::size_t i = 0; i < count; ++i) {
+        const FlowStep& step = steps[i];
+        if (step.act) {
+            step.act(app, folder);
+            continue;
+        }
+        if (step.file) {
+            app.answer_dialog(folder.file(step.file));
+        } else {
+            app.cancel_dialog();
+        }
+        app.click(step.command);
     }
-    EXPECT_EQ(files, 1);
+}
+
+// A save stores the turn on screen exactly as "ターンを進める" stores it, then writes the log
+// from that, and leaves every control as it was. Each save of a flow is held against a second
+// program that went through the same steps and then pressed "ターンを進める" instead: the same
+// match, and the same bytes as the log written from that match.
+TEST(SaveCommands, ASaveStoresTheTurnOnScreenAndStaysOnIt) {
+    const auto type = [](int id, const char* text) {
+        return act([=](HeadlessApp& app, const ScratchFolder&) { app.type(id, text); });
+    };
+    const auto click = [](int id) {
+        return act([=](HeadlessApp& app, const ScratchFolder&) { app.click(id); });
+    };
+    const auto choose = [](int id, int index) {
+        return act([=](HeadlessApp& app, const ScratchFolder&) { app.choose(id, index); });
+    };
+    const struct {
+        const char* name;
+        std::vector<FlowStep> steps;
+        int turn_after;  // current_turn at the end
+    } flows[] = {
+        {"three saves in a row",
+         {save(204, "log.txt", "example.txt"), save(206, "log.wiki.txt", "example.wiki.txt"),
+          save(208, "log.html", "example.html")},
+         2},
+        {"save, change the same turn, save, save again",
+         {save(204, "first.txt", "example.txt"), type(120, "M3 again"), type(126, "55"),
+          choose(300, 1), click(201), choose(303, 3), save(204, "second.txt"),
+          save(204, "third.txt", nullptr, "second.txt"), save(208, "second.html")},
+         2},
+        {"save after going back two turns",
+         {click(203), type(120, "M5"), type(127, "10"), click(203), type(120, "M7"), click(205),
+          click(205), type(126, "40"), type(124, "Y2"), save(204, "back.txt"),
+          save(206, "back.wiki.txt"), click(203)},
+         3},
+        {"save on a later turn after an earlier save",
+         {save(204, "two.txt", "example.txt"), click(203), type(120, "M5"), choose(301, 2),
+          save(204, "three.txt"), click(205), save(204, "two-again.txt", nullptr, "three.txt")},
+         2},
+        {"cancelled saves",
+         {type(120, "typed"), cancelled_save(204), cancelled_save(206), cancelled_save(208),
+          save(204, "after.txt")},
+         2},
+        {"failed saves",
+         {act([](HeadlessApp&, const ScratchFolder& folder) {
+              folder.write("kept.txt", "older log");
+              chmod(folder.file("kept.txt").c_str(), 0444);
+          }),
+          refused_save(204, "kept.txt"), refused_save(208, "no-such-folder/log.html"),
+          type(121, "M4 again"), refused_save(206, "kept.txt"), save(204, "written.txt")},
+         2},
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        ScratchFolder folder;
+        HeadlessApp app;
+        play_example(app);
+        std::map<std::string, std::string> saved;
+        for (std::size_t i = 0; i < flow.steps.size(); ++i) {
+            const FlowStep& step = flow.steps[i];
+            if (step.act) {
+                step.act(app, folder);
+                continue;
+            }
+            SCOPED_TRACE("step " + std::to_string(i));
+            const auto shown = screen(app);
+            const int turn = app.state().current_turn;
+            const int repaints = app.toolkit().repaints;
+            const std::size_t messages = app.toolkit().messages.size();
+            const auto before = copy_of(app.state());
+            std::set<std::filesystem::path> files;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                files.insert(entry.path());
+
+            if (step.outcome == FlowStep::cancelled) {
+                app.cancel_dialog();
+                EXPECT_EQ(app.click(step.command), -1);
+                EXPECT_EQ(std::memcmp(before.get(), &app.state(), sizeof(MatchState)), 0);
+                EXPECT_EQ(screen(app), shown);
+                EXPECT_EQ(app.toolkit().repaints, repaints);
+                EXPECT_EQ(app.toolkit().messages.size(), messages);
+                continue;
+            }
+            const std::string kept = step.outcome == FlowStep::refused ? folder.read(step.file) : "";
+            app.answer_dialog(folder.file(step.file));
+            EXPECT_EQ(app.click(step.command), 0);
+            // The screen stays where it was, every control as it was.
+            EXPECT_EQ(app.state().current_turn, turn);
+            EXPECT_EQ(screen(app), shown);
+            EXPECT_EQ(app.toolkit().repaints, repaints + 1);
+
+            // The same steps, then "ターンを進める" in place of this save.
+            ScratchFolder twin_folder;
+            HeadlessApp twin;
+            replay(twin, flow.steps, i, twin_folder);
+            twin.click(203);
+            auto stored = copy_of(twin.state());
+            stored->current_turn = app.state().current_turn;
+            stored->opponent_first = app.state().opponent_first;
+            EXPECT_EQ(std::memcmp(stored.get(), &app.state(), sizeof(MatchState)), 0);
+            std::string expected;
+            write_log(format_of(step.command), twin.state(), expected);
+
+            if (step.outcome == FlowStep::refused) {
+                EXPECT_EQ(app.toolkit().messages.size(), messages + 1);
+                if (!kept.empty()) {
+                    EXPECT_EQ(folder.read(step.file), kept);
+                }
+            } else {
+                EXPECT_EQ(app.toolkit().messages.size(), messages);
+                const std::string written = folder.read(step.file);
+                EXPECT_TRUE(same_log(expected, written));
+                if (step.fixture) {
+                    EXPECT_TRUE(same_log(read_fixture(step.fixture), written));
+                }
+                if (step.same_as) {
+                    EXPECT_EQ(written, saved[step.same_as]);
+                }
+                saved[step.file] = written;
+                files.insert(folder.file(step.file));
+            }
+            // Nothing but the saved file is left behind.
+            std::set<std::filesystem::path> now;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                now.insert(entry.path());
+            EXPECT_EQ(now, files);
+        }
+        EXPECT_EQ(app.state().current_turn, flow.turn_after);
+    }
 }
 
 TEST(SaveCommands, TheFiftiethTurnIsWrittenAndTheScreenStaysOnIt) {
@@ -173,15 +299,31 @@ TEST(SaveCommands, TheFiftiethTurnIsWrittenAndTheScreenStaysOnIt) {
     ASSERT_EQ(app.state().current_turn, kTurns);
     app.type(120, "last");
     app.type(124, "end");
+    app.type(126, "12");
+    const auto shown = screen(app);
+    const auto before = copy_of(app.state());
     app.answer_dialog(folder.file("fifty.txt"));
     app.click(204);
     EXPECT_EQ(app.state().current_turn, kTurns);
+    EXPECT_EQ(screen(app), shown);
+    // Only the turn's own record is stored: there is no turn after it to take its end state.
+    auto expected = copy_of(*before);
+    std::strcpy(expected->turns[kTurns - 1].first_action, "last");
+    std::strcpy(expected->turns[kTurns - 1].comment, "end");
+    expected->turns[kTurns - 1].weather = 2;
+    expected->turns[kTurns - 1].opponent_first = 1;
+    expected->turn_committed[kTurns - 1] = 1;
+    EXPECT_EQ(std::memcmp(expected.get(), &app.state(), sizeof(MatchState)), 0);
+
     const std::string log = folder.read("fifty.txt");
     EXPECT_NE(log.find(sjis("\r\n【49ターン目(雨)】\r\n")), std::string::npos);
     const std::string tail = sjis("\r\n【50ターン目(雨)】\r\n自分:A4＠I4 60％ 毒 \r\n"
                                   "相手:B3 75％ 普通 Z\r\n相手＞last\r\n自分＞\r\nend\r\n");
     ASSERT_GE(log.size(), tail.size());
     EXPECT_TRUE(same_log(tail, log.substr(log.size() - tail.size())));
+    app.answer_dialog(folder.file("again.txt"));
+    app.click(204);
+    EXPECT_EQ(folder.read("again.txt"), log);
 }
 
 TEST(LoadCommand, LoadsTheWorkedExampleAndShowsTurnOne) {

@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/invariants.h"
@@ -435,21 +436,24 @@ private:
         if (!o.keep.empty()) kept = folder_.read(o.keep.substr(folder_.path().size() + 1));
         const std::size_t messages = app_->toolkit().messages.size();
         const int turn = state().current_turn;
+        const auto shown = screen();
         // What a save writes to: the path chosen, with the format's extension when it has none.
         std::string written_path = o.path;
         if (!o.path.empty() && o.path.find('.', folder_.path().size()) == std::string::npos)
             written_path += format == LogFormat::html ? ".html" : ".txt";
         app_->answer_dialog(o.path);
         const int result = app_->click(command);
-        const auto& shown = app_->toolkit().messages;
-        if (o.path.empty()) {
-            if (result != -1 || state().current_turn != turn) fault_ = "a cancelled save did something";
+        const auto& shown_messages = app_->toolkit().messages;
+        if (state().current_turn != turn || screen() != shown) {
+            fault_ = "a save changed what the window shows";
+        } else if (o.path.empty()) {
+            if (result != -1) fault_ = "a cancelled save did something";
         } else if (o.must_write) {
             std::string expected;
             std::string written;
             write_log(format, state(), expected);
             read_whole_file_into(written_path, written);
-            if (shown.size() != messages) {
+            if (shown_messages.size() != messages) {
                 fault_ = "a save to a writable path failed";
             } else if (written != expected) {
                 fault_ = "a saved file does not hold the log: " + first_difference(expected, written);
@@ -464,12 +468,19 @@ private:
             if (fault_.empty() && app_->program().dialog_path != o.path)
                 fault_ = "the dialog path is not the name the user wrote";
         } else {
-            if (shown.size() != messages + 1 || shown.back().text != text_cannot_write_file)
+            if (shown_messages.size() != messages + 1 || shown_messages.back().text != text_cannot_write_file)
                 fault_ = "a failed save gave no notice";
             if (!o.keep.empty() && folder_.read(o.keep.substr(folder_.path().size() + 1)) != kept)
                 fault_ = "a failed save changed the file it could not replace";
         }
         if (fault_.empty()) check_folder();
+    }
+
+    // Every live control's text and choice.
+    std::vector<std::pair<std::string, int>> screen() const {
+        std::vector<std::pair<std::string, int>> out;
+        for (const HeadlessControl* c : app_->live_controls()) out.emplace_back(c->text, c->choice);
+        return out;
     }
 
     // Nothing but the files the user made: no temporary file left by a save.

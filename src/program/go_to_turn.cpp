@@ -37,17 +37,10 @@ void store_turn_record(Program& program, int t) {
     turn.opponent_first = s.opponent_first;
 }
 
-void move_forward(Program& program, int t, int n) {
+// Stores what "行動後" shows as the start state of turn n.
+void store_start_state(Program& program, int n) {
     MatchState& s = program.state;
     Controls& c = program.controls;
-    Toolkit& tk = *program.toolkit;
-    store_turn_record(program, t);
-    tk.set_text(c.first_action, "");
-    tk.set_text(c.second_action, "");
-    tk.set_text(c.comment, "");
-    s.current_turn = n;
-
-    // What "行動後" shows becomes the start state of turn n.
     TurnRecord& next = s.turns[n - 1];
     const int pick = choice_or_first(program, c.self_creature);
     next.self_active = team_index(s.chosen[pick < kPicks ? pick : 0]);
@@ -58,9 +51,21 @@ void move_forward(Program& program, int t, int n) {
     theirs.status[n - 1] = choice_or_first(program, c.opponent_status);
     own.hp_percent[n - 1] = read_hp(program, c.self_hp);
     theirs.hp_percent[n - 1] = read_hp(program, c.opponent_hp);
-    tk.get_text(c.self_other_status, own.other_status[n - 1], kShortText);
-    tk.get_text(c.opponent_other_status, theirs.other_status[n - 1], kShortText);
-    show_preset_moves(program, next.self_active);
+    program.toolkit->get_text(c.self_other_status, own.other_status[n - 1], kShortText);
+    program.toolkit->get_text(c.opponent_other_status, theirs.other_status[n - 1], kShortText);
+}
+
+void move_forward(Program& program, int t, int n) {
+    MatchState& s = program.state;
+    Controls& c = program.controls;
+    Toolkit& tk = *program.toolkit;
+    store_turn_record(program, t);
+    tk.set_text(c.first_action, "");
+    tk.set_text(c.second_action, "");
+    tk.set_text(c.comment, "");
+    s.current_turn = n;
+    store_start_state(program, n);
+    show_preset_moves(program, s.turns[n - 1].self_active);
     if (s.turn_committed[n - 1]) show_stored_turn(program, n);
 }
 
@@ -125,9 +130,7 @@ void show_stored_turn(Program& program, int n) {
 
 void store_turn_before_save(Program& program) {
     const int t = program.state.current_turn;
-    if (t >= 1 && t < kTurns) {
-        go_to_turn(program, t + 1);
-    } else if (t == kTurns) {
-        store_turn_record(program, t);
-    }
+    if (t < 1 || t > kTurns) return;
+    store_turn_record(program, t);
+    if (t < kTurns) store_start_state(program, t + 1);
 }

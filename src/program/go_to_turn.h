@@ -12,7 +12,7 @@ void go_to_turn(Program& program, int target);
 // Puts stored turn n back on the turn screen.
 void show_stored_turn(Program& program, int n);
 
-// What a save does before writing: stores the turn on screen and moves on one turn, as a forward
-// move does. On the last turn, where there is no next turn, it stores that turn's own record
-// (weather, actions, comment, first mover), marks it stored and stays.
+// What a save does before writing: stores the turn on screen as a forward move stores it (its
+// record, its stored mark and its end state as the next turn's start state; the last turn has
+// no next turn), and leaves the screen and current_turn as they are.
 void store_turn_before_save(Program& program);

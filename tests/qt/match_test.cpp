@@ -293,16 +293,21 @@ private slots:
         enter_example_teams(s, names);
         s.click(200);
         play_example_turns(s, names);
+        // Three saves in a row: each stores turn 2 and stays on it, every control as it was. A
+        // name typed without extension gets the format's own.
         QVERIFY(save(s, 204, QDir::current().filePath(u("example.txt"))));
-        QVERIFY(shows_text(s, 10, 10, u("3ターン目")));
-        // Back to turn 2, which the save stored, and saved again in the other formats: the
-        // same two turns each time. A name typed without extension gets the format's own.
-        s.click(205);
+        QVERIFY(shows_text(s, 10, 10, u("2ターン目")));
+        QCOMPARE(s.text(120), u("M3"));
+        QCOMPARE(s.text(124), u("Y"));
+        QCOMPARE(s.text(201, 0), u("相手"));
         QVERIFY(save(s, 206, QDir::current().filePath(u("example-wiki"))));
         // The next dialog opens on the name as it was typed.
         QCOMPARE(QByteArray(s.program().dialog_path), QFile::encodeName(QDir::current().filePath(u("example-wiki"))));
-        s.click(205);
         QVERIFY(save(s, 208, QDir::current().filePath(u("example"))));
+        QVERIFY(shows_text(s, 10, 10, u("2ターン目")));
+        QCOMPARE(s.program().state.current_turn, 2);
+        QCOMPARE(s.text(121), u("M4"));
+        QCOMPARE(s.text(126), u("60"));
         QCOMPARE(QDir::current().entryList(QDir::Files),
                  QStringList({u("example-wiki.txt"), u("example.html"), u("example.txt")}));
 

@@ -113,15 +113,21 @@ test('the example match saves as the stored text, wiki and HTML logs', async () 
     await s.waitPainted(10, 10, '1ターン目');
     await playExampleTurns(s, literalNames());
 
-    const text = await s.save(204, 'example');
+    // Three saves in a row: each stores turn 2 and stays on it, every control as it was. A name
+    // typed without extension gets the format's own, and the next dialog offers the name as it
+    // was typed.
+    const onTurn2 = [[120, 'M3'], [121, 'M4'], [124, 'Y'], [201, '相手'], [304, '雨'], [126, '60'], [127, '75']];
+    const saves = [];
+    for (const [id, name] of [[204, 'example'], [206, 'example-wiki'], [208, 'example']]) {
+        saves.push(await s.save(id, name));
+        for (const [control, shown] of onTurn2) assert.equal(await s.text(control), shown, `control ${control} after ${id}`);
+        assert.equal(await s.painted(10, 10), '2ターン目');
+    }
+    const [text, wiki, html] = saves;
+    // Moving on stays the user's own step.
+    await s.click(203);
     await s.waitPainted(10, 10, '3ターン目');
-    // Back to turn 2, which the save stored, and saved again in the other formats: the same two
-    // turns each time. A name typed without extension gets the format's own, and the next dialog
-    // offers the name as it was typed.
-    await s.click(205);
-    const wiki = await s.save(206, 'example-wiki');
-    await s.click(205);
-    const html = await s.save(208, 'example');
+    assert.equal(await s.text(120), '');
 
     const cases = [
         [text, 'example.txt', 'example.txt', 'txt形式ログ(*.txt)', ''],

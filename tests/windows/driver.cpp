@@ -340,7 +340,7 @@ std::wstring log_folder(const std::wstring& folder) {
 }
 
 // The worked example entered control by control; a cancelled save, then the text, wiki and HTML
-// logs saved from the same turn, each equal byte for byte to the expected file.
+// logs saved in a row from the same turn, each equal byte for byte to the expected file.
 void example_in_three_formats(const Paths& paths) {
     App app;
     const std::wstring folder = folder_for(paths, L"example");
@@ -383,20 +383,26 @@ void example_in_three_formats(const Paths& paths) {
     CHECK(cancelled == -1);
     CHECK(text(app, 120) == L"M3" && folder_listing(out).empty());
 
+    // Three saves in a row: each stores turn 2 and leaves it on screen, every control as it was.
+    const auto still_on_turn_2 = [&] {
+        return text(app, 120) == L"M3" && text(app, 121) == L"M4" && text(app, 124) == L"Y" &&
+               choice(app, 304) == 2 && text(app, 126) == L"60" && text(app, 127) == L"75" &&
+               text(nth_control(app, 201, 0)) == from_cp932(text_opponent);
+    };
     if (save_as(app, 204, out + L"\\example.txt")) same_file(out + L"\\example.txt", paths.fixtures + L"\\example.txt");
-    CHECK(wait_until([&] { return text(app, 120).empty(); }));  // on turn 3 now
-
-    // Back on turn 2, as stored: saving again stores the same turn and writes the same match.
-    click(app, 205);
-    CHECK(text(app, 120) == L"M3" && text(app, 121) == L"M4" && text(app, 124) == L"Y" && choice(app, 304) == 2);
+    CHECK(still_on_turn_2());
     if (save_as(app, 206, out + L"\\example.wiki.txt")) {
         same_file(out + L"\\example.wiki.txt", paths.fixtures + L"\\example.wiki.txt");
     }
+    CHECK(still_on_turn_2());
     // A name typed without an extension gets the format's own.
-    click(app, 205);
     if (save_as(app, 208, out + L"\\example", out + L"\\example.html")) {
         same_file(out + L"\\example.html", paths.fixtures + L"\\example.html");
     }
+    CHECK(still_on_turn_2());
+    // Moving on stays the user's own step.
+    click(app, 203);
+    CHECK(text(app, 120).empty() && text(app, 126) == L"60");
 
     if (closes_with_code_0(app)) {
         CHECK(folder_listing(out) == (std::vector<std::wstring>{L"example.html", L"example.txt", L"example.wiki.txt"}));
@@ -438,7 +444,9 @@ void load_and_continue(const Paths& paths) {
 
     if (save_as(app, 204, out + L"\\again.txt")) same_file(out + L"\\again.txt", paths.fixtures + L"\\example.txt");
 
-    // Turn 3 recorded and saved after the loaded turns.
+    // Turn 3 recorded and saved after the loaded turns; the save stayed on turn 2.
+    CHECK(text(app, 120) == L"M3");
+    click(app, 203);
     type(app, 120, L"M5");
     type(app, 121, L"M6");
     std::string expected, continued;
