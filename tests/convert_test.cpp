@@ -260,11 +260,27 @@ TEST_F(Convert, AnOutputThatCannotBeWrittenIsARefusal) {
 }
 
 TEST_F(Convert, ReplacesAnExistingOutput) {
+    // An output is written over in place: an older file longer or shorter than the new one
+    // holds the new bytes alone afterwards.
     const fs::path output = dir / "out.txt";
-    std::ofstream(output) << "an older, longer file than the new one will be, surely";
-    const Outcome run = convert({"--to", "text", fixture_path("example.txt"), "-o", output.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(output)));
+    for (const std::string& old : {std::string(100000, 'x'), std::string("short")}) {
+        std::ofstream(output, std::ios::binary) << old;
+        const Outcome run = convert({"--to", "text", fixture_path("example.txt"), "-o", output.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(output)));
+    }
+    // A read-only output is not written behind its owner's back, nor is a folder: each is a
+    // refusal that leaves it as it was.
+    std::ofstream(dir / "kept.txt") << "kept";
+    fs::permissions(dir / "kept.txt", fs::perms::owner_read);
+    fs::create_directories(dir / "folder.txt");
+    for (const char* name : {"kept.txt", "folder.txt"}) {
+        const Outcome run = convert({"--to", "text", fixture_path("example.txt"), "-o", (dir / name).string()});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(line_count(run.err), 1) << run.err;
+    }
+    EXPECT_EQ(slurp(dir / "kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
 }
 
 TEST_F(Convert, WritesThroughSymbolicLinksToTheFilesTheyName) {

@@ -14,6 +14,7 @@
 #include "convert/convert_encoding.h"
 #include "convert/convert_index.h"
 #include "convert/convert_options.h"
+#include "convert/output_file.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
@@ -193,7 +194,7 @@ FileRead read_input(const char* name, std::string& bytes) {
 }
 
 bool write_output(const std::string& path, const std::string& bytes, std::FILE* out) {
-    if (!is_standard_stream(path.c_str())) return replace_file(path.c_str(), bytes, false);
+    if (!is_standard_stream(path.c_str())) return write_output_file(path.c_str(), bytes);
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 

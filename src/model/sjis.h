@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-inline bool is_sjis_lead(unsigned char b) {
+inline constexpr bool is_sjis_lead(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
