@@ -203,7 +203,7 @@
         case PUSH_BUTTON: return c.element.textContent;
         default: {
             const option = c.element.selectedOptions[0];
-            return option ? option.text : '';
+            return option ? option.value : '';
         }
         }
     }
@@ -232,9 +232,13 @@
         element.setSelectionRange(position(text, start, lines), to);
     }
 
+    // A drop-down list shows its items' spaces as no-break spaces, which the browser draws as
+    // they are where it would run spaces together; the item's value keeps the text itself.
     function add_item(handle, bytes) {
         const c = control(handle);
-        if (c && c.kind === DROP_DOWN_LIST) c.element.add(new Option(decode(bytes)));
+        if (!c || c.kind !== DROP_DOWN_LIST) return;
+        const text = decode(bytes);
+        c.element.add(new Option(text.replace(/ /g, '\u00a0'), text));
     }
 
     function choose_item(handle, index) {
@@ -282,6 +286,37 @@
         move_focus(event.shiftKey);
     }, true);
 
+    // ---- The window on the screen -----------------------------------------------------------
+
+    // The area and the player.txt bar below it are scaled as one to fit the page's viewport in
+    // both directions, following rotation and resizing. Where that would draw the text smaller
+    // than SMALLEST_TEXT pixels, they fit the width and the page scrolls down. Positions inside
+    // the area stay the program's; pinch zoom stays the browser's.
+    const SMALLEST_TEXT = 11;
+    const fit_box = document.getElementById('fit');
+    const stage = document.getElementById('stage');
+    let scale = 1;
+
+    function fit() {
+        const view = document.documentElement;
+        const width = stage.offsetWidth;
+        const height = stage.offsetHeight;
+        const across = view.clientWidth / width;
+        let fitted = Math.min(across, view.clientHeight / height);
+        if (fitted * FONT_PIXELS < SMALLEST_TEXT) fitted = across;
+        stage.style.transform = `scale(${fitted})`;
+        fit_box.style.width = Math.floor(width * fitted) + 'px';
+        fit_box.style.height = Math.floor(height * fitted) + 'px';
+        if (fitted !== scale) {
+            scale = fitted;
+            if (Module.calledRun) repaint();
+        }
+    }
+
+    window.addEventListener('resize', fit);
+    // The bar may take a second line (a longer notice, the reload button).
+    new ResizeObserver(fit).observe(stage);
+
     // ---- The status panel -------------------------------------------------------------------
 
     function font() {
@@ -301,7 +336,8 @@
         paint_scheduled = false;
         if (busy || !paint_wanted) return;
         paint_wanted = false;
-        const ratio = window.devicePixelRatio || 1;
+        // One canvas pixel a screen pixel, at the scale the area is shown.
+        const ratio = (window.devicePixelRatio || 1) * scale;
         if (canvas.width !== Math.round(800 * ratio)) {
             canvas.width = Math.round(800 * ratio);
             canvas.height = Math.round(700 * ratio);
@@ -347,19 +383,21 @@
     // on a moment later) waits for it, as a window system's message queue would keep it.
     const waiting_commands = [];
 
+    // Runs a command; the promise settles when it has ended.
     function command(id) {
-        if (!Module.calledRun) return;
-        if (busy) {
-            waiting_commands.push(id);
-            return;
-        }
+        if (!Module.calledRun) return Promise.resolve();
+        if (busy) return new Promise((resolve) => waiting_commands.push({ id, resolve }));
         busy = true;
-        Module.ccall('web_command', 'number', ['number'], [id], { async: true })
+        return Module.ccall('web_command', 'number', ['number'], [id], { async: true })
             .catch((reason) => console.error(reason))
             .finally(() => {
                 busy = false;
-                if (waiting_commands.length > 0) command(waiting_commands.shift());
-                else if (paint_wanted) repaint();
+                if (waiting_commands.length > 0) {
+                    const next = waiting_commands.shift();
+                    command(next.id).then(next.resolve);
+                } else if (paint_wanted) {
+                    repaint();
+                }
             });
     }
 
@@ -371,6 +409,7 @@
     const file_pick = document.getElementById('file-pick');
     const file_ok = document.getElementById('file-ok');
     let picked = null;  // the file last chosen in a loading dialog: { name, bytes }
+    let launched = null;  // a file the page was opened with, for the next loading dialog
 
     // Opens a modal dialog and resolves with the value of the button that closed it ('' for
     // Escape).
@@ -394,6 +433,11 @@
 
     async function show_file_dialog(request) {
         const loading = request.mustExist;
+        if (loading && launched) {
+            picked = launched;
+            launched = null;
+            return picked.name;
+        }
         document.getElementById('file-title').textContent = decode(request.title);
         document.getElementById('file-type').replaceChildren(new Option(decode(request.description)));
         document.getElementById('file-name-row').hidden = loading;
@@ -510,7 +554,7 @@
     player_reload.addEventListener('click', () => location.reload());
     show_player_state(false);
 
-    // ---- Start ------------------------------------------------------------------------------
+    // ---- What the program calls -----------------------------------------------------------
 
     globalThis.battlenotePage = {
         scratch: null,
@@ -536,9 +580,60 @@
         encode,
     };
 
+    // ---- Files opened with the installed app -----------------------------------------------
+
+    // The program's load command, which a text log opened with the installed app (the manifest's
+    // file handler) goes to as if picked in its dialog: the same checks, the same notices.
+    const LOAD_COMMAND = 207;
+    const when_started = [];
+
+    async function open_launched(params) {
+        const handle = params.files[0];
+        if (!handle) return;
+        let name = handle.name;
+        let bytes = null;
+        try {
+            const file = await handle.getFile();
+            name = file.name;
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            bytes = null;  // the program tells that the file could not be read
+        }
+        const load = () => {
+            launched = { name, bytes };
+            // The turn screen has no load command: the file is left alone there.
+            return command(LOAD_COMMAND).finally(() => { launched = null; });
+        };
+        if (Module.calledRun) await load();
+        else await new Promise((resolve) => when_started.push(() => load().then(resolve)));
+    }
+
+    if ('launchQueue' in window) launchQueue.setConsumer(open_launched);
+
+    // ---- Start ------------------------------------------------------------------------------
+
     globalThis.Module = {
         onRuntimeInitialized() {
             Module._web_start();
+            for (const run of when_started.splice(0)) run();
         },
     };
+    fit();
+
+    // Over http(s) the module is fetched and compiled as it arrives; a page opened from file://
+    // may fetch nothing, and takes it from a script.
+    const local = location.protocol === 'file:';
+    for (const file of local ? ['battlenote-wasm.js', 'battlenote.js'] : ['battlenote.js']) {
+        const script = document.createElement('script');
+        script.src = file;
+        script.async = false;
+        document.body.appendChild(script);
+    }
+
+    // The service worker keeps the page's files for use offline; none runs from file://.
+    if (!local && 'serviceWorker' in navigator) {
+        window.addEventListener('load', () => {
+            navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error));
+        });
+    }
 })();

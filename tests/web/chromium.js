@@ -88,14 +88,19 @@ class Browser {
         });
     }
 
-    async newPage() {
+    // A new tab of the browser's default context, with a viewport of the given size (a
+    // phone's or a tablet's with touch: the page's viewport tag counts, and touch is the input).
+    async newPage(viewport = {}) {
         const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+        return this.attach(targetId, viewport);
+    }
+
+    async attach(targetId, viewport = {}) {
         const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
         const page = new Page(this, sessionId, targetId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
-        await page.send('Emulation.setDeviceMetricsOverride',
-            { width: 820, height: 760, deviceScaleFactor: 1, mobile: false });
+        await page.setViewport(viewport);
         return page;
     }
 
@@ -145,6 +150,12 @@ class Page {
         return this.browser.send(method, params, this.sessionId);
     }
 
+    async setViewport({ width = 820, height = 760, touch = false } = {}) {
+        await this.send('Emulation.setDeviceMetricsOverride',
+            { width, height, deviceScaleFactor: 1, mobile: touch });
+        await this.send('Emulation.setTouchEmulationEnabled', { enabled: touch, maxTouchPoints: touch ? 5 : 1 });
+    }
+
     async goto(url) {
         await this.send('Page.navigate', { url });
         await this.waitFor('document.readyState === "complete"');
@@ -184,6 +195,14 @@ class Page {
         }
     }
 
+    // A tap of a finger at the middle of the element the expression gives.
+    async tap(expression) {
+        const box = await this.evaluate(`(() => { const r = (${expression}).getBoundingClientRect();
+            return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+        await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [box] });
+        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+
     async key(key, { shift = false } = {}) {
         const codes = { Tab: 9, Enter: 13, Escape: 27 };
         const base = { key, code: key, windowsVirtualKeyCode: codes[key], modifiers: shift ? 8 : 0 };
@@ -204,9 +223,9 @@ class Page {
         return this.browser.send('Target.closeTarget', { targetId: this.targetId });
     }
 
+    // What the viewport shows.
     async screenshot(file) {
-        const { data } = await this.send('Page.captureScreenshot',
-            { format: 'png', clip: { x: 0, y: 0, width: 800, height: 740, scale: 1 } });
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
         fs.writeFileSync(file, Buffer.from(data, 'base64'));
     }
 }

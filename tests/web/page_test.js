@@ -6,20 +6,22 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 
 const { Browser } = require('./chromium.js');
 const { ProgramRun, root, site, output } = require('./program_run.js');
+const { serveSite } = require('./site_server.js');
+const {
+    sjis, unsjis, assertSameBytes, literalNames, japaneseNames, expectedWith, fixture,
+    enterExampleTeams, playExampleTurns,
+} = require('./example_match.js');
 
 const fixtures = path.join(root, 'tests/fixtures');
 const downloads = path.join(output, 'downloads');
 let browser;
 
 before(async () => {
-    fs.rmSync(output, { recursive: true, force: true });
     fs.mkdirSync(downloads, { recursive: true });
     browser = await Browser.launch(downloads);
 });
@@ -27,84 +29,6 @@ before(async () => {
 after(async () => {
     if (browser) await browser.close();
 });
-
-const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
-const unsjis = (bytes) => new TextDecoder('shift_jis').decode(bytes);
-
-// The first line where two logs differ, decoded.
-function firstDifference(got, expected) {
-    const a = unsjis(got).split('\n');
-    const b = unsjis(expected).split('\n');
-    for (let i = 0; i < Math.max(a.length, b.length); ++i) {
-        if (a[i] !== b[i]) return `line ${i + 1}: got ${JSON.stringify(a[i])}, expected ${JSON.stringify(b[i])}`;
-    }
-    return 'same lines, different bytes';
-}
-
-function assertSameBytes(got, expected, what) {
-    assert.ok(Buffer.compare(got, expected) === 0, `${what}: ${firstDifference(got, expected)}`);
-}
-
-// The example match's placeholders, and what the user types for them.
-function literalNames() {
-    const n = { P: 'P', Q: 'Q', X: 'X', Y: 'Y', Z: 'Z' };
-    for (let k = 0; k < 6; ++k) for (const side of ['A', 'I', 'B']) n[side + k] = side + k;
-    for (let m = 1; m <= 4; ++m) n['M' + m] = 'M' + m;
-    return n;
-}
-
-function japaneseNames() {
-    const n = { P: 'たろう', Q: 'ジロー', X: '雨パで行く\n様子見から', Y: '読み勝ち！\n次は交代', Z: 'こんらん' };
-    const own = ['いぬ', 'ねこ', 'とり', 'さかな', 'うま', 'くま'];
-    const items = ['木の実', 'お守り', '', '石', '羽根', '角'];
-    const theirs = ['きつね', 'たぬき', 'さる', 'しか', 'へび', 'かめ'];
-    for (let k = 0; k < 6; ++k) {
-        n['A' + k] = own[k];
-        n['I' + k] = items[k];
-        n['B' + k] = theirs[k];
-    }
-    Object.assign(n, { M1: 'たいあたり', M2: 'ひっかく', M3: 'かみつく', M4: 'まもる' });
-    return n;
-}
-
-// The stored example log with its placeholders replaced by names; the log holds ASCII letters
-// only in the placeholders.
-function expectedWith(example, names) {
-    const text = unsjis(example).replace(/(?<![A-Za-z0-9])([A-Z][0-9]?)(?![A-Za-z0-9])/g,
-        (_, key) => names[key].replace(/\n/g, '\r\n'));
-    return sjis(text);
-}
-
-const fixture = (name) => fs.readFileSync(path.join(fixtures, name));
-
-async function enterExampleTeams(s, n) {
-    await s.type(1000, n.P);
-    await s.type(1001, n.Q);
-    for (let k = 0; k < 6; ++k) {
-        await s.type(100 + k, n['A' + k]);
-        await s.type(106 + k, n['I' + k]);
-        await s.type(112 + k, n['B' + k]);
-    }
-    await s.type(124, n.X);
-    for (const id of [1104, 1100, 1102, 1303]) await s.click(id);
-}
-
-// Turn 1 with the user first, its end state (A4 at 60 poisoned, B3 at 75 with Z), on to turn 2;
-// turn 2 in rain with the opponent first and a comment, left on screen.
-async function playExampleTurns(s, n) {
-    await s.type(120, n.M1);
-    await s.type(121, n.M2);
-    await s.choose(302, 2);
-    await s.type(126, '60');
-    await s.type(127, '75');
-    await s.type(123, n.Z);
-    await s.click(203);
-    await s.choose(304, 2);
-    await s.click(201);
-    await s.type(120, n.M3);
-    await s.type(121, n.M4);
-    await s.type(124, n.Y);
-}
 
 test('the example match saves as the stored text, wiki and HTML logs', async () => {
     const s = await ProgramRun.open(browser);
@@ -356,6 +280,81 @@ test('player.txt is picked once, kept, and forgotten; the turn screen tabs, mark
     await s.close();
 });
 
+// Columns of the status panel's canvas with ink in the band of the line painted at (x, y), for
+// the text as painted and for the same text drawn as it is and with its spaces run together.
+function panelInk(s, x, y) {
+    return s.page.evaluate(`(() => {
+        const canvas = document.getElementById('panel');
+        const ratio = canvas.width / 800;
+        const text = document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]').textContent;
+        const band = [Math.round(${x} * ratio), Math.round(${y} * ratio), canvas.width - Math.round(${x} * ratio), Math.round(18 * ratio)];
+        const columns = (context) => {
+            const data = context.getImageData(...band).data;
+            const ink = [];
+            for (let i = 0; i < band[2]; ++i) {
+                let dark = false;
+                for (let j = 0; j < band[3] && !dark; ++j) dark = data[(j * band[2] + i) * 4] < 128;
+                ink.push(dark ? 1 : 0);
+            }
+            return ink.join('');
+        };
+        const drawn = (t) => {
+            const context = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+            context.fillStyle = '#fff';
+            context.fillRect(0, 0, canvas.width, canvas.height);
+            context.setTransform(ratio, 0, 0, ratio, 0, 0);
+            context.font = canvas.getContext('2d').font;
+            context.textBaseline = 'top';
+            context.fillStyle = '#000';
+            context.fillText(t, ${x}, ${y});
+            return columns(context);
+        };
+        return { painted: columns(canvas.getContext('2d')), asTyped: drawn(text), runTogether: drawn(text.replace(/ +/g, ' ').trim()) };
+    })()`);
+}
+
+// Leading, trailing and doubled spaces, in player.txt and typed: every control and the panel
+// show them as they are (the browser runs spaces together unless told not to).
+test('spaces show as typed on both screens: edits, drop-down lists, buttons and the panel', async () => {
+    const player = path.join(output, 'player-spaces.txt');
+    fs.writeFileSync(player, sjis('たろう\n 70かめ\n  木の実 \n 70  たいあたり\nひっかく  \nかみ  つく\nまもる\n'));
+    const s = await ProgramRun.open(browser);
+    await s.page.setFiles('document.getElementById("player-input")', [player]);
+    await s.page.waitFor('!document.getElementById("player-reload").hidden');
+    await s.page.click('document.getElementById("player-reload")');
+    await s.page.waitFor(`${s.control(100)}?.value === ' 70かめ'`);
+    await s.type(112, 'かめ  ');
+    await s.type(113, '  さる');
+    for (const [id, text] of [[100, ' 70かめ'], [106, '  木の実 '], [112, 'かめ  '], [113, '  さる']])
+        assert.equal(await s.text(id), text, `control ${id}`);
+    await s.screenshot('spaces_entry.png');
+
+    for (const id of [1100, 1101, 1102, 1300, 200]) await s.click(id);
+    await s.waitPainted(10, 10, '1ターン目');
+    const shown = [[300, ' 70かめ＠  木の実 '], [301, 'かめ  '], [1200, ' 70  たいあたり'], [1201, 'ひっかく  '],
+        [1202, 'かみ  つく'], [1203, 'まもる']];
+    for (const [id, text] of shown) assert.equal(await s.text(id), text, `control ${id}`);
+    // The lists' other items too.
+    const items = await s.page.evaluate(`Array.from(${s.control(301)}.options, (o) => o.text.replace(/\u00a0/g, ' '))`);
+    assert.deepEqual(items.slice(0, 2), ['かめ  ', '  さる']);
+    assert.equal(await s.painted(30, 85), '自分: 70かめ＠  木の実  100％ 普通 ');
+    assert.equal(await s.painted(30, 105), '相手:かめ   100％ 普通 ');
+    for (const y of [85, 105]) {
+        const ink = await panelInk(s, 30, y);
+        assert.notEqual(ink.asTyped, ink.runTogether, `line ${y}`);
+        assert.equal(ink.painted, ink.asTyped, `line ${y}`);
+    }
+    await s.click(1200);
+    assert.equal(await s.text(120), ' 70  たいあたり');
+    await s.screenshot('spaces_turn.png');
+    const saved = await s.save(204, 'spaces');
+    assert.ok(unsjis(saved.bytes).includes('\r\n 70かめ＠  木の実 \r\n'), unsjis(saved.bytes));
+    assert.ok(unsjis(saved.bytes).includes('自分＞ 70  たいあたり\r\n'), unsjis(saved.bytes));
+    assert.deepEqual(s.page.errors, []);
+    await s.page.click('document.getElementById("player-forget")');
+    await s.close();
+});
+
 test('edits refuse characters code page 932 cannot hold, however they come in', async () => {
     const s = await ProgramRun.open(browser);
     for (const id of [1000, 124]) {
@@ -399,26 +398,15 @@ test('the page decodes and encodes every code as iconv does', async () => {
 });
 
 test('the page also runs from a static web server, fetching only its own files', async () => {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-    const server = http.createServer((request, response) => {
-        const file = path.join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-        if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        response.end(fs.readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${server.address().port}/`;
+    const server = await serveSite(site);
     try {
-        const s = await ProgramRun.open(browser, base + 'index.html');
+        const s = await ProgramRun.open(browser, server.base + 'index.html');
         assert.equal(await s.painted(10, 10), '0ターン目');
         const fetched = await s.page.evaluate('performance.getEntriesByType("resource").map((e) => e.name)');
-        assert.deepEqual(fetched.filter((url) => !url.startsWith(base)), []);
+        assert.deepEqual(fetched.filter((url) => !url.startsWith(server.base)), []);
         assert.deepEqual(s.page.errors, []);
         await s.close();
     } finally {
-        server.close();
+        await server.close();
     }
 });

@@ -13,8 +13,8 @@ const siteUrl = pathToFileURL(path.join(site, 'index.html')).href;
 
 class ProgramRun {
     // Opens the page (by default from file://) and waits until the entry screen is painted.
-    static async open(browser, url = siteUrl) {
-        const run = new ProgramRun(browser, await browser.newPage());
+    static async open(browser, url = siteUrl, viewport = {}) {
+        const run = new ProgramRun(browser, await browser.newPage(viewport));
         await run.page.goto(url);
         await run.page.waitFor('document.querySelector("#panel-texts p")');
         return run;
@@ -38,11 +38,12 @@ class ProgramRun {
         return this.page.evaluate(`!!${this.control(id, nth)}`);
     }
 
-    // What a control shows: an edit's text (line ends as \n), a button's caption, the chosen item.
+    // What a control shows: an edit's text (line ends as \n), a button's caption as drawn, the
+    // chosen item as the list draws it (a no-break space read as the space it shows).
     text(id, nth = 0) {
         return this.page.evaluate(`(() => { const e = ${this.control(id, nth)};
-            if (e.tagName === 'SELECT') return e.selectedOptions[0] ? e.selectedOptions[0].text : '';
-            return e.tagName === 'BUTTON' ? e.textContent : e.value; })()`);
+            if (e.tagName === 'SELECT') return e.selectedOptions[0] ? e.selectedOptions[0].text.replace(/\u00a0/g, ' ') : '';
+            return e.tagName === 'BUTTON' ? e.innerText : e.value; })()`);
     }
 
     // Replaces an edit's contents with text, as typed or committed by an input method.
@@ -53,6 +54,10 @@ class ProgramRun {
 
     async click(id, nth = 0) {
         await this.page.click(this.control(id, nth));
+    }
+
+    async tap(id, nth = 0) {
+        await this.page.tap(this.control(id, nth));
     }
 
     choose(id, index) {

@@ -1,0 +1,39 @@
+// Keeps the page's own files in the browser, so that after one visit over http(s) the page
+// starts and records with no network. scripts/build-web writes the build's version into
+// VERSION: a new build is a new worker with a cache of its own, and the old cache goes.
+'use strict';
+
+const VERSION = '@BUILD_VERSION@';
+const CACHE = 'battlenote-' + VERSION;
+const PREFIX = 'battlenote-';
+const FILES = [
+    'index.html', 'battlenote.css', 'battlenote-page.js', 'cp932-table.js', 'battlenote.js',
+    'battlenote.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+    'icon-maskable-512.png', 'apple-touch-icon.png',
+];
+
+self.addEventListener('install', (event) => {
+    // Fetched past the HTTP cache, so that the files of one build are kept together.
+    event.waitUntil(caches.open(CACHE)
+        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+        .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(caches.keys()
+        .then((keys) => Promise.all(keys.filter((key) => key.startsWith(PREFIX) && key !== CACHE)
+            .map((key) => caches.delete(key))))
+        .then(() => self.clients.claim()));
+});
+
+// The kept files answer first; the page's folder itself (a host's index) is index.html.
+self.addEventListener('fetch', (event) => {
+    const request = event.request;
+    if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+    event.respondWith(caches.open(CACHE).then(async (cache) => {
+        const folder = request.mode === 'navigate' &&
+            new URL(request.url).pathname === new URL(self.registration.scope).pathname;
+        const kept = await cache.match(folder ? 'index.html' : request, { ignoreSearch: true });
+        return kept ?? fetch(request);
+    }));
+});
