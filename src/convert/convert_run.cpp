@@ -222,6 +222,8 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::string scratch;
     std::string path;
     ArchiveIndex index;
+    // One entry for each input, allocated once: a large archive pays no doubling of them.
+    if (plan.index) index.entries.reserve(plan.inputs.size());
     bool refused = false;
     if (plan.out_dir != nullptr && !make_folders(plan.out_dir)) {
         std::fprintf(err, "battlenote-convert: %s: cannot make the folder: %s\n", plan.out_dir, std::strerror(errno));

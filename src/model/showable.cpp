@@ -49,24 +49,26 @@ std::size_t showable_prefix(const std::string& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
-    while (i < size) {
-        // A run of ASCII bytes, all shown alone, is skipped eight at a time.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080u) != 0) break;
-            i += 8;
-        }
-        if (i >= size) break;
+    while (i + 1 < size) {
         const unsigned char rule = kRules.start[data[i]];
-        if (rule == 1) {
+        if (data[i] < 0x80) {
+            // A run of ASCII bytes, all shown alone, is skipped eight at a time.
             ++i;
-        } else if (rule == 2 && i + 1 < size && kRules.trail[data[i + 1]]) {
-            i += 2;
-        } else {
-            break;
+            while (i + 8 <= size) {
+                std::uint64_t word;
+                std::memcpy(&word, data + i, 8);
+                if ((word & 0x8080808080808080u) != 0) break;
+                i += 8;
+            }
+            continue;
         }
+        // One branch a character, which a text of mixed widths does not make hard to predict.
+        const bool shown = (rule == 1) | ((rule == 2) & kRules.trail[data[i + 1]]);
+        if (!shown) return i;
+        i += rule;
     }
+    // The last byte, alone: a lead without its trail is not shown.
+    if (i + 1 == size && kRules.start[data[i]] == 1) ++i;
     return i;
 }
 
