@@ -3,6 +3,7 @@
 #include "model/sjis.h"
 #include "platform/iconv_text.h"
 #include "platform/posix_files.h"
+#include "program/save_path.h"
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -137,6 +139,54 @@ QString text_of(QWidget* w) {
     if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText();
     return QString();
 }
+
+// Asks, as Qt's own file dialog asks, before a save replaces a file. The file asked about is the
+// one the program writes: the chosen path with the log's extension when it was typed without one.
+// True when nothing is to be replaced or the user said Yes.
+bool may_replace(QWidget* parent, const QString& title, const QString& chosen, const char* extension) {
+    const QString target =
+        QFile::decodeName(QByteArray::fromStdString(save_path(QFile::encodeName(chosen).constData(), extension)));
+    const QFileInfo info(target);
+    if (!info.exists() || info.isDir()) return true;
+    const QString question =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// A save dialog that asks before replacing the file the program will write, and stays open when
+// the answer is No. Qt's own question would ask about the name as typed, which may lack the
+// extension the program adds.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& title, const char* extension)
+        : QFileDialog(parent, title), extension_(extension) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    // Whether the user was asked (or nothing was to be replaced) before the dialog closed. A
+    // dialog of the desktop's own closes before the program can ask.
+    bool asked() const { return asked_; }
+
+    void accept() override {
+        asked_ = false;
+        // Qt's own dialog: its name field is there to ask from while the dialog stays open.
+        if (findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) != nullptr) {
+            const QStringList files = selectedFiles();
+            if (!files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+                if (!may_replace(this, windowTitle(), files.first(), extension_)) return;
+                asked_ = true;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const char* extension_;
+    bool asked_ = false;
+};
 
 bool copy_native(const QByteArray& bytes, char* out, int capacity) {
     if (bytes.size() >= capacity) return false;
@@ -299,30 +349,44 @@ void QtToolkit::show_message(const char* text, const char* caption) {
 
 bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                             char* title, int title_capacity) {
-    QFileDialog dialog(&window_, from_cp932(request.title));
-    // The description already names its pattern; the patterns only choose the files listed.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QString dialog_title = from_cp932(request.title);
     const QString patterns = QString::fromLatin1(request.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
-    dialog.setNameFilter(from_cp932(request.filter_description) + QLatin1String(" (") + patterns +
-                         QLatin1Char(')'));
-    if (request.must_exist) {
-        // Only a load's name gets the extension here; a save's comes back as typed, and the
-        // program adds it to the file it writes.
-        dialog.setDefaultSuffix(QString::fromLatin1(request.default_extension));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString filter = from_cp932(request.filter_description) + QLatin1String(" (") + patterns + QLatin1Char(')');
+    QString initial = QFile::decodeName(path);
+    QString chosen;
+    for (;;) {
+        std::unique_ptr<QFileDialog> dialog;
+        SaveDialog* save = nullptr;
+        if (request.must_exist) {
+            dialog = std::make_unique<QFileDialog>(&window_, dialog_title);
+            // Only a load's name gets the extension here; a save's comes back as typed, and the
+            // program adds it to the file it writes.
+            dialog->setDefaultSuffix(QString::fromLatin1(request.default_extension));
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+        } else {
+            auto made = std::make_unique<SaveDialog>(&window_, dialog_title, request.default_extension);
+            save = made.get();
+            dialog = std::move(made);
+        }
+        // The description already names its pattern; the patterns only choose the files listed.
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setNameFilter(filter);
+        if (!initial.isEmpty()) dialog->selectFile(initial);
+        if (dialog->exec() != QDialog::Accepted) return false;
+        const QStringList files = dialog->selectedFiles();
+        if (files.isEmpty()) return false;
+        chosen = files.first();
+        // The desktop's own dialog has closed without the question: ask now, and on No open the
+        // dialog again on the name as it was typed.
+        if (save == nullptr || save->asked() ||
+            may_replace(&window_, dialog_title, chosen, request.default_extension)) {
+            break;
+        }
+        initial = chosen;
     }
-    const QString initial = QFile::decodeName(path);
-    if (!initial.isEmpty()) dialog.selectFile(initial);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    const QByteArray native = QFile::encodeName(chosen.first());
-    const QByteArray name = QFile::encodeName(QFileInfo(chosen.first()).fileName());
+    const QByteArray native = QFile::encodeName(chosen);
+    const QByteArray name = QFile::encodeName(QFileInfo(chosen).fileName());
     if (native.size() >= path_capacity || name.size() >= title_capacity) return false;
     return copy_native(native, path, path_capacity) && copy_native(name, title, title_capacity);
 }

@@ -8,6 +8,7 @@
 
 #include "model/read_limit.h"
 #include "model/sjis.h"
+#include "program/save_path.h"
 #include "win32/win32_convert.h"
 #include "win32/win32_edit_filter.h"
 #include "win32/win32_files.h"
@@ -17,6 +18,9 @@ namespace {
 
 // The file dialog's path and file title, in UTF-16 characters.
 constexpr int kDialogChars = 2048;
+
+// Follows the file's name in the question before a save replaces a file, as Windows words it.
+constexpr char text_replace_question[] = " \x82\xcd\x8a\xf9\x82\xc9\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb7\x81" "B\n\x8f\xe3\x8f\x91\x82\xab\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";  //  は既に存在します。\n上書きしますか？
 
 HWND hwnd_of(ControlHandle control) { return static_cast<HWND>(control); }
 
@@ -137,11 +141,33 @@ bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int pa
     dialog.lpstrFileTitle = file_title;
     dialog.nMaxFileTitle = kDialogChars;
     dialog.lpstrTitle = dialog_title.c_str();
-    // Only a load's name gets the extension here; a save's comes back as typed, on every
-    // system alike, and the program adds it to the file it writes.
-    dialog.lpstrDefExt = request.must_exist ? extension.c_str() : nullptr;
-    dialog.Flags = request.must_exist ? (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) : OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return false;
+    if (request.must_exist) {
+        dialog.lpstrDefExt = extension.c_str();
+        dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        if (!GetOpenFileNameW(&dialog)) return false;
+    } else {
+        // A save's name comes back as typed, on every system alike, and the program adds the
+        // extension to the file it writes. Windows asks before the name as typed replaces a
+        // file; a name typed without an extension is asked about here, with the extension,
+        // and No opens the dialog again on that name.
+        dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+        for (;;) {
+            if (!GetSaveFileNameW(&dialog)) return false;
+            const std::string typed = path_bytes_from_wide(file);
+            const std::string target = save_path(typed.c_str(), request.default_extension);
+            if (target == typed) break;
+            const std::wstring wide_target = wide_from_path_bytes(target.c_str());
+            const DWORD attributes = GetFileAttributesW(wide_target.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) break;
+            const std::size_t slash = wide_target.find_last_of(L"\\/");
+            const std::wstring question =
+                wide_target.substr(slash == std::wstring::npos ? 0 : slash + 1) + wide_from_cp932(text_replace_question);
+            if (MessageBoxW(main_window, question.c_str(), dialog_title.c_str(),
+                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES) {
+                break;
+            }
+        }
+    }
     store_path(file, path, path_capacity);
     store_path(file_title, title, title_capacity);
     return true;

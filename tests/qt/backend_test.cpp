@@ -355,33 +355,49 @@ private slots:
             QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
             QVERIFY(answer.answered());
             // A save's name comes back as typed: the program adds the extension.
-            QCOMPARE(answer.seen().mid(0, 6),
-                     QStringList({u("保存"), u("html形式ログ(*.htm)"), QString(), u("save"), u("any"),
-                                  u("no question")}));
-            QCOMPARE(answer.seen().at(6), QString());  // the first dialog opens empty
+            QCOMPARE(answer.seen().mid(0, 5),
+                     QStringList({u("保存"), u("html形式ログ(*.htm)"), QString(), u("save"), u("any")}));
+            QCOMPARE(answer.seen().at(5), QString());  // the first dialog opens empty
         }
         QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦"))));
         QCOMPARE(QByteArray(name), QFile::encodeName(u("対戦")));
 
-        // The next dialog opens on what the last one chose; an existing file is taken as it is.
+        // Before replacing a file the dialog asks, about the file the program writes: the name as
+        // typed, or with the log's extension when typed without one. No keeps the dialog open.
         QFile existing(dir.filePath(u("対戦.html")));
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.close();
+        for (const QString& typed : {dir.filePath(u("対戦")), existing.fileName()}) {
+            DialogAnswer answer = DialogAnswer::file(typed);
+            DialogAnswer question = DialogAnswer::question(false, true);
+            QVERIFY(!s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
+            QVERIFY(answer.answered());
+            QVERIFY(question.answered());
+            QCOMPARE(answer.seen().at(5), u("対戦"));  // opened on what the last dialog chose
+            QCOMPARE(answer.seen().at(6), dir.path());
+            QCOMPARE(question.seen().at(0), u("保存"));
+            QVERIFY2(question.seen().at(1).startsWith(u("対戦.html")), qPrintable(question.seen().at(1)));
+            QCOMPARE(question.seen().at(2), u("No first"));
+        }
+        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦"))));
+        // Yes takes the name.
         {
             DialogAnswer answer = DialogAnswer::file(existing.fileName());
+            DialogAnswer question = DialogAnswer::question(true);
             QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
-            QVERIFY(answer.answered());
-            QCOMPARE(answer.seen().at(6), u("対戦"));
-            QCOMPARE(answer.seen().at(7), dir.path());
+            QVERIFY(question.answered());
         }
         QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
+        // A name whose file is not there yet is taken without a question.
         {
-            DialogAnswer answer = DialogAnswer::file(QFile::decodeName(path));
+            DialogAnswer answer = DialogAnswer::file(dir.filePath(u("新しい")));
+            DialogAnswer question = DialogAnswer::question(true);
             QVERIFY(s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
             QVERIFY(answer.answered());
-            QCOMPARE(answer.seen().at(6), u("対戦.html"));
+            QVERIFY(!question.answered());
+            QCOMPARE(answer.seen().at(5), u("対戦.html"));
         }
-        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
+        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("新しい"))));
 
         // Cancelling reports it and leaves the texts as they were.
         {
@@ -389,7 +405,7 @@ private slots:
             QVERIFY(!s.window().toolkit().file_dialog(save, path, sizeof path, name, sizeof name));
             QVERIFY(answer.answered());
         }
-        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("対戦.html"))));
+        QCOMPARE(QByteArray(path), QFile::encodeName(dir.filePath(u("新しい"))));
     }
 
     void load_dialog_takes_only_existing_files() {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -206,8 +207,6 @@ DialogAnswer DialogAnswer::file(const QString& path, bool cancel) {
                                                                    : QStringLiteral("open"))
               << (dialog->fileMode() == QFileDialog::ExistingFile ? QStringLiteral("existing")
                                                                    : QStringLiteral("any"))
-              << (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? QStringLiteral("no question")
-                                                                         : QStringLiteral("asks"))
               << name->text() << dialog->directory().absolutePath();
         if (cancel) {
             dialog->reject();
@@ -235,6 +234,28 @@ DialogAnswer DialogAnswer::message() {
         if (!box || !box->button(QMessageBox::Ok)) return false;
         *seen << box->windowTitle() << box->text() << box->button(QMessageBox::Ok)->text();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        return true;
+    });
+    answer.seen_ = seen;
+    return answer;
+}
+
+DialogAnswer DialogAnswer::question(bool yes, bool then_cancel) {
+    auto seen = std::make_shared<QStringList>();
+    DialogAnswer answer([=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No)) return false;
+        *seen << box->windowTitle() << box->text()
+              << (box->defaultButton() == box->button(QMessageBox::No) ? QStringLiteral("No first")
+                                                                       : QStringLiteral("Yes first"));
+        // The file dialog the question came from, to cancel once it is back.
+        QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(box->parentWidget());
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        if (then_cancel && dialog) {
+            QTimer::singleShot(50, dialog, [dialog] {
+                if (dialog && dialog->isVisible()) dialog->reject();
+            });
+        }
         return true;
     });
     answer.seen_ = seen;

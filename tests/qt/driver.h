@@ -51,6 +51,9 @@ public:
     static DialogAnswer file(const QString& path, bool cancel = false);
     // Message box: presses its OK button.
     static DialogAnswer message();
+    // Yes/No question: presses Yes or No. With then_cancel, the file dialog it asked from is
+    // cancelled once it is back.
+    static DialogAnswer question(bool yes, bool then_cancel = false);
 
     DialogAnswer(DialogAnswer&&) = default;
     ~DialogAnswer();

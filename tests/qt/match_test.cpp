@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -326,6 +327,44 @@ private slots:
         }
     }
 
+    // A save onto an existing log asks first: No keeps the file byte for byte and changes
+    // nothing, Yes replaces it. A name typed without an extension is asked about as the file the
+    // program writes, the name with the extension.
+    void saving_onto_an_existing_log_asks_first() {
+        ProgramRun s;
+        const Names names = literal_names();
+        enter_example_teams(s, names);
+        s.click(200);
+        play_example_turns(s, names);
+        const QString log = QDir::current().filePath(u("example.txt"));
+        QVERIFY(save(s, 204, log));
+        const std::string first = read_bytes(log);
+        QVERIFY2(first == fixture("example.txt"), qPrintable(first_difference(first, fixture("example.txt"))));
+
+        s.type(120, u("M3 again"));
+        for (const auto& [id, typed] : {std::pair{204, log}, std::pair{206, QDir::current().filePath(u("example"))}}) {
+            DialogAnswer answer = DialogAnswer::file(typed);
+            DialogAnswer question = DialogAnswer::question(false, true);
+            s.click(id);
+            QVERIFY(answer.answered());
+            QVERIFY(question.answered());
+            QVERIFY2(question.seen().at(1).startsWith(u("example.txt")), qPrintable(question.seen().at(1)));
+            QVERIFY(read_bytes(log) == first);
+            QCOMPARE(QByteArray(s.program().state.turns[1].first_action), QByteArray("M3"));
+        }
+        QCOMPARE(QDir::current().entryList(QDir::Files), QStringList({u("example.txt")}));
+
+        DialogAnswer answer = DialogAnswer::file(QDir::current().filePath(u("example")));
+        DialogAnswer question = DialogAnswer::question(true);
+        s.click(204);
+        QVERIFY(question.answered());
+        std::string expected = fixture("example.txt");
+        expected.replace(expected.find("M3\r\n"), 2, "M3 again");
+        const std::string replaced = read_bytes(log);
+        QVERIFY2(replaced == expected, qPrintable(first_difference(replaced, expected)));
+        QCOMPARE(QDir::current().entryList(QDir::Files), QStringList({u("example.txt")}));
+    }
+
     void japanese_match_saves_loads_back_and_goes_on() {
         const Names names = japanese_names();
         const QString log = QDir::current().filePath(u("対戦記録.txt"));
@@ -376,10 +415,14 @@ private slots:
         QVERIFY(shows_text(s, 30, 105, u("相手:しか 75％ 普通 こんらん")));
         QCOMPARE(s.text(201, 0), u("相手"));
         QCOMPARE(s.text(124), u("読み勝ち！\n次は交代"));
-        // And goes on: a third turn, saved over the same file.
+        // And goes on: a third turn, saved over the same file once the user says Yes.
         s.click(203);
         s.type(120, u("でんき"));
-        QVERIFY(save(s, 204, log));
+        {
+            DialogAnswer replace = DialogAnswer::question(true);
+            QVERIFY(save(s, 204, log));
+            QVERIFY(replace.answered());
+        }
         const std::string before = expected_with(fixture("example.txt"), names);
         const std::string after = read_bytes(log);
         QVERIFY(after.compare(0, before.size(), before) == 0);

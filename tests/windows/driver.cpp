@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -404,6 +406,54 @@ void example_in_three_formats(const Paths& paths) {
     click(app, 203);
     CHECK(text(app, 120).empty() && text(app, 126) == L"60");
 
+    // A save onto an existing log asks first. No keeps the file byte for byte: Windows' own
+    // question for the name as typed returns to the dialog; for a name typed without extension
+    // the program asks about the file it would write, and No opens the dialog again.
+    type(app, 120, L"M5");
+    const std::wstring log = out + L"\\example.txt";
+    std::string before;
+    read_file(log, before);
+    const auto cancel_file_dialog = [&] {
+        HWND again = wait_dialog(app);
+        if (CHECK_DETAIL(again != nullptr, "the file dialog did not come back")) press_dialog_button(again, IDCANCEL);
+    };
+    // The question comes from the file dialog, or from the program once the dialog has closed,
+    // naming the file.
+    const auto answer_question = [&](HWND dialog, bool asked_by_dialog, int button) {
+        if (!asked_by_dialog) CHECK(wait_until([dialog] { return !IsWindow(dialog); }));
+        HWND question = wait_dialog_of(asked_by_dialog ? dialog : app.main);
+        if (!CHECK_DETAIL(question != nullptr, "no question before replacing a file")) return;
+        CHECK(text(question) == from_cp932(text_save_dialog_title));
+        const std::wstring asked = text(GetDlgItem(question, 0xFFFF));
+        if (!asked_by_dialog) CHECK_DETAIL(asked.find(L"example.txt") != std::wstring::npos, utf8(asked));
+        press_dialog_button(question, button);
+    };
+    for (const auto& [command, typed, asked_by_dialog] :
+         {std::tuple{204, log, true}, std::tuple{206, out + L"\\example", false}}) {
+        click_later(app, command);
+        HWND dialog = wait_dialog(app);
+        if (!CHECK_DETAIL(dialog != nullptr, "no file dialog")) break;
+        confirm_file_name(dialog, typed);
+        answer_question(dialog, asked_by_dialog, IDNO);
+        cancel_file_dialog();
+        std::string kept;
+        CHECK(read_file(log, kept) && kept == before);
+    }
+    CHECK(text(app, 120) == L"M5");
+    // Yes replaces it.
+    for (const auto& [typed, asked_by_dialog] : {std::pair{log, true}, std::pair{out + L"\\example", false}}) {
+        click_later(app, 204);
+        HWND dialog = wait_dialog(app);
+        if (!CHECK_DETAIL(dialog != nullptr, "no file dialog")) break;
+        confirm_file_name(dialog, typed);
+        answer_question(dialog, asked_by_dialog, IDYES);
+        std::string replaced;
+        CHECK(wait_until([&] { return read_file(log, replaced) && replaced != before; }));
+        CHECK_DETAIL(replaced.find("\x81\x84M5\r\n") != std::string::npos, utf8(from_cp932(replaced)));  // ＞M5
+        before = replaced;
+        type(app, 121, L"M6");
+    }
+
     if (closes_with_code_0(app)) {
         CHECK(folder_listing(out) == (std::vector<std::wstring>{L"example.html", L"example.txt", L"example.wiki.txt"}));
     }
@@ -463,7 +513,12 @@ void load_and_continue(const Paths& paths) {
     write_file(read_only, "keep");
     SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
     click_later(app, 204);
-    if (answer_file_dialog(app, read_only)) {
+    HWND dialog = wait_dialog(app);
+    if (CHECK_DETAIL(dialog != nullptr, "no file dialog") && confirm_file_name(dialog, read_only)) {
+        // Asked first whether to replace it, Yes.
+        HWND question = wait_dialog_of(dialog);
+        if (CHECK_DETAIL(question != nullptr, "no question")) press_dialog_button(question, IDYES);
+        CHECK(wait_until([dialog] { return !IsWindow(dialog); }));
         HWND box = wait_dialog(app);
         if (CHECK_DETAIL(box != nullptr, "no notice")) {
             CHECK(text(GetDlgItem(box, 0xFFFF)) == from_cp932(text_cannot_write_file));

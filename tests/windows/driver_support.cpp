@@ -306,12 +306,12 @@ int tab(const App& app) {
 }
 
 // The dialog (message box or file dialog) the program's main window shows.
-HWND wait_dialog(const App& app) {
+HWND wait_dialog_of(HWND owner) {
     HWND dialog = nullptr;
     wait_until([&] {
         HWND window = nullptr;
         while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr)) != nullptr) {
-            if (GetWindow(window, GW_OWNER) == app.main && IsWindowVisible(window)) {
+            if (GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window)) {
                 dialog = window;
                 return true;
             }
@@ -320,6 +320,8 @@ HWND wait_dialog(const App& app) {
     });
     return dialog;
 }
+
+HWND wait_dialog(const App& app) { return wait_dialog_of(app.main); }
 
 bool press_dialog_button(HWND dialog, int id) {
     PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
@@ -338,14 +340,20 @@ HWND name_field(HWND dialog) {
 
 std::wstring file_dialog_name(HWND dialog) { return text(name_field(dialog)); }
 
+bool confirm_file_name(HWND dialog, const std::wstring& path) {
+    HWND name = name_field(dialog);
+    if (!CHECK_DETAIL(name != nullptr, "no file name field")) return false;
+    send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    return true;
+}
+
 // Types a path into the file dialog's name field and confirms it.
 bool answer_file_dialog(const App& app, const std::wstring& path) {
     HWND dialog = wait_dialog(app);
     if (!CHECK_DETAIL(dialog != nullptr, "no file dialog")) return false;
-    HWND name = name_field(dialog);
-    if (!CHECK_DETAIL(name != nullptr, "no file name field")) return false;
-    send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    return press_dialog_button(dialog, IDOK);
+    if (!confirm_file_name(dialog, path)) return false;
+    return CHECK_DETAIL(wait_until([dialog] { return !IsWindow(dialog); }), "the dialog stayed open");
 }
 
 std::wstring folder_for(const Paths& paths, const std::wstring& name) {

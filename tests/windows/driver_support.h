@@ -81,6 +81,11 @@ HWND wait_dialog(const App& app);
 bool press_dialog_button(HWND dialog, int id);
 // Types a path into the file dialog's name field and confirms it.
 bool answer_file_dialog(const App& app, const std::wstring& path);
+// Types a path into the file dialog's name field and presses its OK button, without waiting for
+// the dialog to close (a question may come first).
+bool confirm_file_name(HWND dialog, const std::wstring& path);
+// A message box or dialog that owner shows, or nullptr.
+HWND wait_dialog_of(HWND owner);
 // What the file dialog's name field holds.
 std::wstring file_dialog_name(HWND dialog);
 
