@@ -39,12 +39,44 @@ check() {
 }
 
 line='[^'$'\n'']*'
-check "--help without a display" 0 "usage: battlenote .*--version.*" "" "${no_display[@]}" "$program" --help
+check "--help without a display" 0 "usage: battlenote .*player.txt \(Shift_JIS, UTF-8 or UTF-16;.*--version.*" "" "${no_display[@]}" "$program" --help
 check "-h" 0 "usage: battlenote .*" "" "${no_display[@]}" "$program" -h
 check "--version without a display" 0 "battlenote $version" "" "${no_display[@]}" "$program" --version
 check "no display" 1 "" "battlenote: no display to open the window on$line" "${no_display[@]}" "$program"
 check "an empty DISPLAY is none" 1 "" "battlenote: no display$line" \
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY= "$program"
+# A display that is set but does not answer: one line naming it, as without any display, and not
+# the toolkit's abort. The X display is a number no server here has a socket for.
+unused=173
+while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
+check "an X display that does not answer" 1 "" \
+    "battlenote: cannot reach the X display :$unused \(DISPLAY\)$line" \
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$unused "$program"
+check "a Wayland display that does not answer" 1 "" \
+    "battlenote: cannot reach the Wayland display nowhere-0 \(WAYLAND_DISPLAY\)$line" \
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=nowhere-0 "$program"
+check "neither answers" 1 "" \
+    "battlenote: cannot reach the Wayland display nowhere-0 \(WAYLAND_DISPLAY\) nor the X display :$unused \(DISPLAY\)$line" \
+    env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=nowhere-0 DISPLAY=:$unused "$program"
+check "xcb named: the X display alone is asked" 1 "" "battlenote: cannot reach the X display :$unused$line" \
+    env QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=nowhere-0 DISPLAY=:$unused "$program"
+# A display that answers opens the window, the check costing no message (where a virtual X server
+# is installed, as for the Windows program's tests).
+if command -v Xvfb >/dev/null; then
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    read -r -t 30 -u "$fd" number || number=
+    if [ -n "$number" ]; then
+        check "an X display that answers" 0 "" "" \
+            env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$number "$first_frame" "$program" -platform xcb
+    else
+        echo "FAILED: Xvfb gave no display"
+        failed=1
+    fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+fi
 check "an unknown argument" 2 "" "battlenote: unknown argument --bogus; see battlenote --help" \
     "${offscreen[@]}" "$program" --bogus
 # The window's first frame, and not a word on standard error from the toolkit.
