@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QSettings>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTranslator>
@@ -198,6 +199,14 @@ bool copy_native(const QByteArray& bytes, char* out, int capacity) {
 }  // namespace
 
 void set_up_application(QApplication& app) {
+    // The program keeps no settings, but Qt's file dialog would keep its last folder, view and
+    // history in ~/.config/QtProject.conf: Qt's settings are pointed at a path under which no
+    // file can be made, so the dialog reads nothing there and writes nowhere.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+        }
+    }
     QApplication::setStyle(new DropDownStyle(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
