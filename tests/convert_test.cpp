@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,6 +56,8 @@ std::string slurp(const fs::path& path) {
 class Convert : public ::testing::Test {
 protected:
     fs::path dir;
+    // A program the converter is started through, with its arguments (empty: none).
+    std::vector<std::string> run_as;
 
     void SetUp() override {
 #ifndef BATTLENOTE_CONVERT
@@ -81,7 +84,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all = {BATTLENOTE_CONVERT};
+        std::vector<std::string> all = run_as;
+        all.push_back(BATTLENOTE_CONVERT);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
@@ -257,6 +261,49 @@ TEST_F(Convert, AnOutputThatCannotBeWrittenIsARefusal) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(line_count(run.err), 1) << run.err;
     EXPECT_NE(run.err.find("no-such-folder"), std::string::npos) << run.err;
+}
+
+// Under a file-size limit (ulimit -f) an output too large is refused with the system's reason,
+// and the converter goes on with the next log rather than being ended by SIGXFSZ.
+TEST_F(Convert, AnOutputPastTheFileSizeLimitIsARefusal) {
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    // The text log of example.txt is 294 bytes, that of hand_edited.txt 522.
+    rlimit limited = before;
+    limited.rlim_cur = 400;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Outcome run = convert({"--to", "text", "--out-dir", (dir / "out").string(),
+                                 fixture_path("hand_edited.txt"), fixture_path("example.txt")});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(line_count(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find("hand_edited.txt: cannot write " + (dir / "out" / "hand_edited.txt").string() + ": " +
+                           std::strerror(EFBIG)),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "example.txt")));
+}
+
+// A folder the user may not write in is named as what refused the output, not the file.
+TEST_F(Convert, AFolderWithoutWritePermissionIsNamed) {
+    if (geteuid() == 0) {
+        // Root writes into any folder: run the converter as nobody.
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+        run_as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        fs::permissions(dir, fs::perms::all);
+    }
+    const fs::path shut = dir / "shut";
+    fs::create_directories(shut);
+    fs::permissions(shut, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    const fs::path input = copy_fixture("example.txt", dir / "example.txt");
+    fs::permissions(input, fs::perms::owner_read | fs::perms::others_read);
+    const Outcome run = convert({"--to", "html", input.string(), "-o", (shut / "page.html").string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write in the folder " + shut.string() + ": " + std::strerror(EACCES)),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(shut / "page.html"));
 }
 
 TEST_F(Convert, ReplacesAnExistingOutput) {

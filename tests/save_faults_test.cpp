@@ -1,5 +1,5 @@
 // Saves that cannot be written, on the real file system: into a folder that does not exist, over
-// a read-only file, into a read-only folder and onto a full file system. Each must give the
+// a read-only file, into a read-only folder, onto a full file system and past a file-size limit. Each must give the
 // notice, keep an existing file byte for byte and leave no temporary file behind. The full file
 // system, and the read-only folder of root (who may write into any folder whatever its
 // permissions), are small memory file systems mounted for the test; without root, the full one
@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
+#include "platform/posix_files.h"
 #include "program/log_command_texts.h"
 
 namespace {
@@ -160,6 +163,60 @@ TEST_F(SaveFault, OntoAFullFileSystem) {
     ASSERT_GT(fs::file_size(full + "/filler"), 0u);
     expect_refused(full + "/kept.txt", full);
     expect_refused(full + "/new.txt", full);
+}
+
+// Under a file-size limit (ulimit -f) a save too large for it is refused like any other, and the
+// program keeps running with its match: run in a child process, which the limit would otherwise
+// end with SIGXFSZ.
+TEST_F(SaveFault, PastTheFileSizeLimit) {
+    folder.write("kept.txt", "older log");
+    const auto before = contents(folder.path());
+    const std::string kept = folder.file("kept.txt");
+    const std::string fresh = folder.file("new.html");
+    EXPECT_EXIT(
+        {
+            keep_running_past_file_size_limit();
+            // Room for the old file, not for any log.
+            rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 100;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            int refused = 0;
+            for (int command : {204, 206, 208}) {
+                for (const std::string& path : {kept, fresh}) {
+                    const std::size_t notices = app.toolkit().messages.size();
+                    app.answer_dialog(path);
+                    app.click(command);
+                    if (app.toolkit().messages.size() == notices + 1 &&
+                        app.toolkit().messages.back().text == text_cannot_write_file) {
+                        ++refused;
+                    }
+                }
+            }
+            std::exit(refused == 6 && app.state().current_turn == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(same_files(before, contents(folder.path())));
+}
+
+// Replacing a file keeps its owner and group, where the saver may give them: root's save of
+// another user's log leaves it that user's, who can then still write it.
+TEST_F(SaveFault, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    folder.write("theirs.txt", "older log");
+    ASSERT_EQ(chown(folder.file("theirs.txt").c_str(), 4321, 5432), 0);
+    ASSERT_EQ(chmod(folder.file("theirs.txt").c_str(), 0640), 0);
+    app.answer_dialog(folder.file("theirs.txt"));
+    app.click(204);
+    EXPECT_TRUE(app.toolkit().messages.empty());
+    struct stat info {};
+    ASSERT_EQ(stat(folder.file("theirs.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 5432u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    std::string expected;
+    write_text_log(app.state(), expected);
+    EXPECT_EQ(folder.read("theirs.txt"), expected);
 }
 
 TEST_F(SaveFault, ANameAsLongAsTheFileSystemAllowsIsNoFault) {

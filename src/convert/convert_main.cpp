@@ -3,5 +3,10 @@
 #include <cstdio>
 
 #include "convert/convert_run.h"
+#include "platform/posix_files.h"
 
-int main(int argc, char** argv) { return run_convert(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+    // An output past the file-size limit is refused with its reason, and the others still made.
+    keep_running_past_file_size_limit();
+    return run_convert(argc, argv, stdout, stderr);
+}

@@ -90,7 +90,19 @@ std::string_view page_name(const std::string& path) {
 }
 
 std::string write_error(const std::string& path) {
-    return "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    const int error = errno;
+    // A new file refused for want of permission on its folder: the folder is what to mend.
+    if (error == EACCES) {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 && access(folder.c_str(), W_OK) != 0) {
+            errno = error;
+            return "cannot write in the folder " + folder + ": " + std::strerror(error);
+        }
+    }
+    errno = error;
+    return "cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
 }
 
 // Makes the folder and every missing folder above it; false with errno set when one cannot be

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -128,8 +129,7 @@ bool final_path(const char* path, std::string& target) {
 
 // Refuses what is not to be replaced: something other than a file, and a read-only file, which is
 // not replaced behind its owner's back (not even by root, who may write any file).
-bool may_replace(const std::string& target, bool& exists, mode_t& mode) {
-    struct stat old {};
+bool may_replace(const std::string& target, bool& exists, struct stat& old) {
     exists = stat(target.c_str(), &old) == 0;
     if (!exists) return true;
     if (!S_ISREG(old.st_mode)) {
@@ -140,9 +140,7 @@ bool may_replace(const std::string& target, bool& exists, mode_t& mode) {
         errno = EACCES;
         return false;
     }
-    if (access(target.c_str(), W_OK) != 0) return false;
-    mode = old.st_mode & 07777;
-    return true;
+    return access(target.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -158,7 +156,9 @@ bool replace_file(const char* path, const std::string& bytes, bool flush) {
     umask(mask);
     mode_t mode = 0666 & ~mask;
     bool exists = false;
-    if (!may_replace(target, exists, mode)) return false;
+    struct stat old {};
+    if (!may_replace(target, exists, old)) return false;
+    if (exists) mode = old.st_mode & 07777;
     // The new file is written beside the old one under its name and a random ending; a name so
     // long that the ending would not fit is shortened, since the file system refuses longer names.
     std::string temp = target;
@@ -169,6 +169,15 @@ bool replace_file(const char* path, const std::string& bytes, bool flush) {
     temp += ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
+    // The replacement keeps the old file's owner and group where the system lets this process
+    // give them (root may; others may keep a group they belong to), so that a file root saves
+    // stays its owner's; otherwise it is the saver's own, as any new file is. Before the mode,
+    // since a change of owner clears the set-id bits.
+    if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
+        const bool kept = fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                          fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+        (void)kept;
+    }
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes.data(), bytes.size()) &&
               (!flush || fsync(fd) == 0);
     int error = errno;
@@ -187,3 +196,5 @@ bool replace_file(const char* path, const std::string& bytes, bool flush) {
     }
     return ok;
 }
+
+void keep_running_past_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }

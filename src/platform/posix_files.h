@@ -24,8 +24,14 @@ FileRead read_regular_file(const char* path, std::size_t limit, std::string& byt
 // Writes bytes to a new file beside the file path names and renames it over that file, so that a
 // failure at any point leaves an existing file as it was and no temporary file behind. A symbolic
 // link is followed to the file it names, which is the one replaced (keeping its permission
-// bits) or made; the link stays a link. With flush, the new bytes reach the disk before the
+// bits, and its owner and group where the system allows) or made; the link stays a link. A file
+// with other hard links is detached from them: they keep the old bytes. With flush, the new bytes reach the disk before the
 // rename, so that not even a crash of the system can leave an empty file in place of the old
 // one; a tool whose outputs can always be made again may skip that wait. On failure errno says
 // why.
 bool replace_file(const char* path, const std::string& bytes, bool flush = true);
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, which a save reports like
+// any other failure, rather than ending the process with SIGXFSZ and losing what it holds. Call
+// once at start.
+void keep_running_past_file_size_limit();

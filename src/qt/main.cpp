@@ -1,4 +1,5 @@
 // The Linux desktop program: the one program record and its main window on Qt 6 Widgets.
+#include "platform/posix_files.h"
 #include "program/program.h"
 #include "qt/command_line.h"
 #include "qt/qt_backend.h"
@@ -7,6 +8,8 @@
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    // A save past the file-size limit fails with the save notice; the match stays.
+    keep_running_past_file_size_limit();
     if (const int status = answer_command_line(argc, argv); status >= 0) return status;
     static Program program;
     QApplication app(argc, argv);

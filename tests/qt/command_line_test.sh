@@ -83,4 +83,20 @@ check "an unknown argument" 2 "" "battlenote: unknown argument --bogus; see batt
 check "offscreen to the first frame" 0 "" "" "${offscreen[@]}" "$first_frame" "$program"
 check "Qt's -platform option" 0 "" "" \
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$first_frame" "$program" -platform offscreen
+# A save past the file-size limit (ulimit -f) gets the save notice instead of ending the
+# program with the match: the running program ignores SIGXFSZ (signal 25).
+"${offscreen[@]}" "$program" >/dev/null 2>&1 &
+pid=$!
+ignores=no
+for _ in $(seq 100); do
+    mask=$(awk '/^SigIgn:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    if [ "$(readlink "/proc/$pid/exe")" -ef "$program" ] && [ -n "$mask" ] && (( (16#$mask >> 24) & 1 )); then
+        ignores=yes
+        break
+    fi
+    sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+if [ $ignores = yes ]; then echo "ok: past the file-size limit"; else echo "FAILED: the program does not ignore SIGXFSZ"; failed=1; fi
 exit $failed
