@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/format.h"
+#include "program/accessible_names.h"
 #include "program/screens.h"
 #include "program/turn_screen.h"
 
@@ -90,6 +91,9 @@ void go_to_turn(Program& program, int target) {
     } else if (target < t && t >= 2) {
         move_back(program, target);
     }
+    // Named here as well as after the command, since a command may go on to show a notice.
+    name_controls(program);
+    describe_window(program);
 }
 
 void show_stored_turn(Program& program, int n) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "program/accessible_names.h"
 #include "program/go_to_turn.h"
 #include "program/log_commands.h"
 #include "program/screens.h"
@@ -13,9 +14,16 @@ void program_init(Program& program, Toolkit& toolkit) {
     program.toolkit = &toolkit;
 }
 
-void program_create(Program& program) { build_entry_screen(program); }
+void program_create(Program& program) {
+    build_entry_screen(program);
+    name_controls(program);
+    describe_window(program);
+}
 
-void program_paint(Program& program, Painter& painter) { paint_status_panel(program, painter); }
+void program_paint(Program& program, Painter& painter) {
+    paint_status_panel(program, painter);
+    describe_window(program);
+}
 
 namespace {
 
@@ -73,7 +81,11 @@ int program_command(Program& program, int id) {
     // Each command belongs to the screen whose control carries it; on the other screen it is
     // not there to be pressed, and anything else is ignored.
     const int turn = program.state.current_turn;
-    if (turn == 0) return entry_screen_command(program, id);
-    if (turn >= 1 && turn <= kTurns) return turn_screen_command(program, id);
-    return 0;
+    int result = 0;
+    if (turn == 0) result = entry_screen_command(program, id);
+    if (turn >= 1 && turn <= kTurns) result = turn_screen_command(program, id);
+    // Whatever the command changed, the names and the panel's text tell it at once.
+    name_controls(program);
+    describe_window(program);
+    return result;
 }

@@ -43,6 +43,9 @@ struct Controls {
     ControlHandle failure_mark[2];                // 1402, 1403
 };
 
+// Room for the status panel's lines as one text.
+inline constexpr int kPanelText = 1024;
+
 struct Program {
     Toolkit* toolkit;
     MatchState state;
@@ -50,6 +53,8 @@ struct Program {
     // Shared by all four file dialogs and never cleared: each opens on what the last one left.
     char dialog_path[kDialogTextBytes];
     char dialog_title[kDialogTextBytes];
+    // The panel's text as the window system was last given it.
+    char panel_description[kPanelText];
 };
 
 // Sets up a zero-filled program on a backend; call before program_create.

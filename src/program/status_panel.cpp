@@ -23,6 +23,21 @@ void draw_labels(Painter& painter, const Label* labels, int count) {
     for (int i = 0; i < count; ++i) draw(painter, labels[i].x, labels[i].y, labels[i].text);
 }
 
+// The start-of-turn lines of the creatures in play on the turn screen.
+void self_state_line(const MatchState& s, char (&line)[kShortText]) {
+    const int t = s.current_turn;
+    const CreatureRecord& own = s.self_team[team_index(s.turns[t - 1].self_active)];
+    format_256(line, text_self_state_line, own.name, own.item, own.hp_percent[t - 1],
+               status_name(own.status[t - 1]), own.other_status[t - 1]);
+}
+
+void opponent_state_line(const MatchState& s, char (&line)[kShortText]) {
+    const int t = s.current_turn;
+    const CreatureRecord& theirs = s.opponent_team[team_index(s.turns[t - 1].opponent_active)];
+    format_256(line, text_opponent_state_line, theirs.name, theirs.hp_percent[t - 1],
+               status_name(theirs.status[t - 1]), theirs.other_status[t - 1]);
+}
+
 }  // namespace
 
 void paint_status_panel(const Program& program, Painter& painter) {
@@ -45,15 +60,9 @@ void paint_status_panel(const Program& program, Painter& painter) {
 
     draw(painter, 20, 40, text_before_actions);
     draw(painter, 30, 60, text_weather_label);
-    const int t = s.current_turn;
-    const TurnRecord& turn = s.turns[t - 1];
-    const CreatureRecord& own = s.self_team[team_index(turn.self_active)];
-    format_256(line, text_self_state_line, own.name, own.item, own.hp_percent[t - 1],
-               status_name(own.status[t - 1]), own.other_status[t - 1]);
+    self_state_line(s, line);
     draw(painter, 30, 85, line);
-    const CreatureRecord& theirs = s.opponent_team[team_index(turn.opponent_active)];
-    format_256(line, text_opponent_state_line, theirs.name, theirs.hp_percent[t - 1],
-               status_name(theirs.status[t - 1]), theirs.other_status[t - 1]);
+    opponent_state_line(s, line);
     draw(painter, 30, 105, line);
 
     const Label labels[] = {
@@ -72,4 +81,19 @@ void paint_status_panel(const Program& program, Painter& painter) {
         {text_hp_label, 680, 310},
     };
     draw_labels(painter, labels, sizeof labels / sizeof labels[0]);
+}
+
+void panel_text(const Program& program, char (&out)[kPanelText]) {
+    const MatchState& s = program.state;
+    char turn_line[kShortText];
+    format_256(turn_line, text_turn_line, s.current_turn);
+    if (s.current_turn < 1 || s.current_turn > kTurns) {
+        format_1024(out, "%s", turn_line);
+        return;
+    }
+    char own[kShortText];
+    char theirs[kShortText];
+    self_state_line(s, own);
+    opponent_state_line(s, theirs);
+    format_1024(out, "%s\n%s\n%s\n%s", turn_line, text_before_actions, own, theirs);
 }

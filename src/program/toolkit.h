@@ -98,6 +98,12 @@ public:
     // Replaces a file with bytes as a whole: either the new file stands complete or the old
     // one keeps its bytes, and nothing else is left behind. False when it could not be written.
     virtual bool write_file(const char* path, const std::string& bytes) = 0;
+    // Names a control for assistive technology (screen readers, braille displays): what it
+    // is for, in code page 932. Changes nothing that shows or that the program reads back.
+    virtual void set_accessible_name(ControlHandle control, const char* name) = 0;
+    // Describes the main window for assistive technology: the status panel's lines, in code
+    // page 932, separated by line feeds.
+    virtual void set_window_description(const char* text) = 0;
     // Converts text in encoding from (without its byte-order mark) to code page 932 into out,
     // with the system's own converter. Each character code page 932 cannot hold, and each byte
     // sequence that is no character of from, becomes the full-width "？" (81 48).

@@ -16,6 +16,8 @@
 //     with its top-left corner at the given point on an opaque white background;
 //   - the message box, the file dialog (native bytes for paths), whole-file read and replace;
 //   - UTF-8 and UTF-16 files brought to code page 932 with iconv;
+//   - accessible names on the controls (QWidget::setAccessibleName) and the status panel's
+//     lines as the main window's accessible description, which Qt gives AT-SPI;
 //   - a main window the user can resize and maximise, opening with an 800 x 700 client area
 //     where the screen has room and as large as the screen's free area allows elsewhere; the
 //     controls stand at their client positions on a client area of at least 780 x 620, where
@@ -66,6 +68,8 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 
     // The live controls in creation order.

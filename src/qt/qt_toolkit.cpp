@@ -7,7 +7,10 @@
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -88,6 +91,51 @@ protected:
         QComboBox::wheelEvent(event);
     }
 };
+
+// What assistive technology sees of a drop-down list: Qt's own view of it names a list on
+// Linux by its current item (leaving the name to a label relation), so a list would be
+// announced as "普通" rather than "天気"; this one names it by its accessible name, gives its
+// current item as the value, its list as its child, and opens the list on request.
+class DropDownAccessible final : public QAccessibleWidget {
+public:
+    explicit DropDownAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QComboBox* list = static_cast<QComboBox*>(widget());
+        if (t == QAccessible::Name && !list->accessibleName().isEmpty()) return list->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return list->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0) return nullptr;
+        return QAccessible::queryAccessibleInterface(static_cast<QComboBox*>(widget())->view());
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == static_cast<QComboBox*>(widget())->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        auto* list = static_cast<QComboBox*>(widget());
+        if (action == showMenuAction() || action == pressAction()) {
+            list->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+};
+
+QAccessibleInterface* drop_down_accessible(const QString&, QObject* object) {
+    if (auto* list = dynamic_cast<DropDownList*>(object)) return new DropDownAccessible(list);
+    return nullptr;
+}
 
 QString lines_from_crlf(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -208,6 +256,7 @@ void set_up_application(QApplication& app) {
         }
     }
     QApplication::setStyle(new DropDownStyle(QStringLiteral("Fusion")));
+    QAccessible::installFactory(drop_down_accessible);
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"),
@@ -406,6 +455,18 @@ bool QtToolkit::read_file(const char* path, std::string& bytes) {
 
 bool QtToolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file(path, bytes);
+}
+
+void QtToolkit::set_accessible_name(ControlHandle control, const char* name) {
+    if (!control) return;
+    auto* w = static_cast<QWidget*>(control);
+    const QString text = from_cp932(name);
+    // Telling a screen reader of a change only when there is one.
+    if (w->accessibleName() != text) w->setAccessibleName(text);
+}
+
+void QtToolkit::set_window_description(const char* text) {
+    window_.setAccessibleDescription(from_cp932(text));
 }
 
 bool QtToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {

@@ -377,6 +377,33 @@
         painted.appendChild(line);
     }
 
+    // ---- Accessibility ----------------------------------------------------------------------
+
+    function set_accessible_name(handle, bytes) {
+        const c = control(handle);
+        if (!c) return;
+        const name = decode(bytes);
+        if (c.element.getAttribute('aria-label') !== name) c.element.setAttribute('aria-label', name);
+    }
+
+    // The status panel's lines, for screen readers: a live region they announce when it changes,
+    // kept out of sight (the canvas shows the same lines).
+    const panel_status = document.createElement('div');
+    panel_status.id = 'panel-status';
+    panel_status.setAttribute('role', 'status');
+    panel_status.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
+        'clip-path:inset(50%);white-space:nowrap;margin:-1px;padding:0;border:0';
+    area.before(panel_status);
+
+    function set_window_description(bytes) {
+        const lines = decode(bytes).split('\n').map((text) => {
+            const line = document.createElement('div');
+            line.textContent = text;
+            return line;
+        });
+        panel_status.replaceChildren(...lines);
+    }
+
     // ---- Commands ---------------------------------------------------------------------------
 
     // A click that comes while a command still runs (a dialog has closed, and the command goes
@@ -575,6 +602,8 @@
         toCodePage932: to_code_page_932,
         paintRectangle: paint_rectangle,
         paintText: paint_text,
+        setAccessibleName: set_accessible_name,
+        setWindowDescription: set_window_description,
         setTitle: (bytes) => { document.title = decode(bytes); },
         // For the page's tests: the code page 932 form of a text, as the program gets it.
         encode,

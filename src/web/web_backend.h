@@ -19,6 +19,8 @@
 //     for them (Asyncify): saving offers the bytes as a download under the name typed in the
 //     dialog, loading reads the file picked in it; "player.txt" is a file the user picks once
 //     on the page, kept in the browser's local storage;
+//   - accessible names as the controls' aria-label, and the status panel's lines in a
+//     visually hidden live region (role status) that screen readers announce when it changes;
 //   - a file in UTF-8 or UTF-16 is decoded by the browser's own decoder and encoded to code page
 //     932 with the same table as the edits' texts.
 // Paths are UTF-8 file names; nothing leaves the browser but the downloads the user asks for.
@@ -45,6 +47,8 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 };
 

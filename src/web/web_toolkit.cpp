@@ -104,6 +104,14 @@ EM_JS(int, web_to_code_page_932, (const char* encoding, const char* text, int le
     return converted.bytes.length;
 });
 
+EM_JS(void, web_set_accessible_name, (int control, const char* name, int length), {
+    battlenotePage.setAccessibleName(control, HEAPU8.slice(name, name + length));
+});
+
+EM_JS(void, web_set_window_description, (const char* text, int length), {
+    battlenotePage.setWindowDescription(HEAPU8.slice(text, text + length));
+});
+
 EM_JS(void, web_paint_rectangle, (int left, int top, int right, int bottom), {
     battlenotePage.paintRectangle(left, top, right, bottom);
 });
@@ -223,6 +231,14 @@ bool WebToolkit::to_code_page_932(TextEncoding from, std::string_view text, std:
     int replaced = 0;
     out = take_scratch(web_to_code_page_932(encoding_name(from), text.data(), static_cast<int>(text.size()), &replaced));
     return replaced != 0;
+}
+
+void WebToolkit::set_accessible_name(ControlHandle control, const char* name) {
+    if (control) web_set_accessible_name(handle_number(control), name, text_length(name));
+}
+
+void WebToolkit::set_window_description(const char* text) {
+    web_set_window_description(text, text_length(text));
 }
 
 void WebPainter::rectangle(int left, int top, int right, int bottom) {

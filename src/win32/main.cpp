@@ -3,6 +3,7 @@
 // record and the backend live here as statics.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "program/program.h"
 #include "program/ui_texts.h"
@@ -82,6 +83,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     toolkit.instance = instance;
     program_init(program, toolkit);
 
+    // COM for the controls' accessible names (oleacc's annotation service).
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
     toolkit.dpi = system_dpi();
@@ -107,5 +110,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    if (toolkit.annotations != nullptr) toolkit.annotations->Release();
+    if (com) CoUninitialize();
     return static_cast<int>(message.wParam);
 }

@@ -24,6 +24,28 @@ constexpr char text_replace_question[] = " \x82\xcd\x8a\xf9\x82\xc9\x91\xb6\x8d\
 
 HWND hwnd_of(ControlHandle control) { return static_cast<HWND>(control); }
 
+IAccPropServices* annotation_service(Win32Toolkit& toolkit) {
+    if (!toolkit.annotations_tried) {
+        toolkit.annotations_tried = true;
+        void* service = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices, &service)))
+            toolkit.annotations = static_cast<IAccPropServices*>(service);
+    }
+    return toolkit.annotations;
+}
+
+// Annotates a window's client object with a text property and tells listening screen readers.
+void annotate(Win32Toolkit& toolkit, HWND window, const MSAAPROPID& property, DWORD event,
+              const char* text) {
+    IAccPropServices* service = annotation_service(toolkit);
+    if (service == nullptr || window == nullptr) return;
+    const std::wstring wide = wide_from_cp932(text);
+    if (SUCCEEDED(service->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                          property, wide.c_str())))
+        NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
 std::wstring window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);
     if (length <= 0) return {};
@@ -65,7 +87,16 @@ ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
     return control;
 }
 
-void Win32Toolkit::destroy_control(ControlHandle control) { DestroyWindow(hwnd_of(control)); }
+void Win32Toolkit::destroy_control(ControlHandle control) {
+    // An annotation outlives its window otherwise, and a later window with the same handle
+    // would take it over.
+    if (annotations != nullptr && control != nullptr) {
+        MSAAPROPID name = PROPID_ACC_NAME;
+        annotations->ClearHwndProps(hwnd_of(control), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    &name, 1);
+    }
+    DestroyWindow(hwnd_of(control));
+}
 
 void Win32Toolkit::set_text(ControlHandle control, const char* text) {
     SetWindowTextW(hwnd_of(control), wide_from_cp932(text).c_str());
@@ -179,6 +210,14 @@ bool Win32Toolkit::read_file(const char* path, std::string& bytes) {
 
 bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file_w(wide_from_path_bytes(path).c_str(), bytes);
+}
+
+void Win32Toolkit::set_accessible_name(ControlHandle control, const char* name) {
+    annotate(*this, hwnd_of(control), PROPID_ACC_NAME, EVENT_OBJECT_NAMECHANGE, name);
+}
+
+void Win32Toolkit::set_window_description(const char* text) {
+    annotate(*this, main_window, PROPID_ACC_DESCRIPTION, EVENT_OBJECT_DESCRIPTIONCHANGE, text);
 }
 
 bool Win32Toolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {

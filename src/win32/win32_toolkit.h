@@ -8,10 +8,13 @@
 // page 932 with the system's conversions; controls and panel use a Japanese font.
 // Positions and sizes from the program are 96 DPI layout pixels; controls and painting scale
 // them by the system DPI (nothing is reported back in pixels).
+// Accessible names and the main window's description are dynamic annotations (oleacc's
+// IAccPropServices on the window's client object), so no label window is added.
 // Lacks: any drawing beyond a rectangle and text.
 #pragma once
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include "program/toolkit.h"
 #include "win32/win32_dpi.h"
@@ -22,6 +25,10 @@ public:
     HWND main_window = nullptr;  // parent of every control, owner of every dialog
     HFONT font = nullptr;        // given to every control and used for painting
     int dpi = kLayoutDpi;        // the screen's: layout pixels are scaled by dpi / 96
+    // Dynamic annotation of the controls' accessible names; made on first use, null where COM
+    // or the service is not there (the names are then left to the window system's own).
+    IAccPropServices* annotations = nullptr;
+    bool annotations_tried = false;
 
     ControlHandle create_control(const ControlSpec& request) override;
     void destroy_control(ControlHandle control) override;
@@ -38,6 +45,8 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 };
 

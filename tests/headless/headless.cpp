@@ -126,6 +126,15 @@ bool HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
     return replace_file(path, bytes);
 }
 
+void HeadlessToolkit::set_accessible_name(ControlHandle handle, const char* name) {
+    if (HeadlessControl* c = control(handle)) c->accessible_name = name;
+}
+
+void HeadlessToolkit::set_window_description(const char* text) {
+    window_description = text;
+    ++description_changes;
+}
+
 bool HeadlessToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
     return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }

@@ -23,6 +23,7 @@ struct HeadlessControl {
     std::vector<std::string> items;  // combobox list
     int choice = -1;
     int selection_start = 0, selection_end = 0;
+    std::string accessible_name;  // code page 932
 };
 
 struct PaintedText {
@@ -62,6 +63,8 @@ public:
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
     bool write_file(const char* path, const std::string& bytes) override;
+    void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
 
     HeadlessControl* control(ControlHandle handle);
@@ -69,6 +72,8 @@ public:
     std::vector<HeadlessControl> controls;  // every control ever created, in creation order
     int focus = -1;                         // index into controls
     int repaints = 0;
+    std::string window_description;  // code page 932, lines separated by line feeds
+    int description_changes = 0;
     std::vector<ShownMessage> messages;
     std::vector<ShownDialog> dialogs;
     std::deque<std::string> dialog_answers;  // a path, or "" for a cancel
