@@ -1,9 +1,15 @@
-// Time to the first painted frame of the web page in headless Chromium, against a blank page
+// Time to the first painted frame of the web page in headless Chromium, against two yardsticks
 // timed the same way:  node bench/web_first_frame.js SITE-DIR RUNS
-// Each run opens a new tab from file:// and reads, from the page's own clock, when the frame
-// after its first painted one began (the page's "battlenote-first-frame" mark; the blank page
-// marks the frame after its first). Runs of the two alternate. Prints the medians in
-// milliseconds and their ratio.
+//   - a static page: the entry screen's controls at the same places, its panel texts and the
+//     same style and fonts, written out from the page itself, without the program: the floor for
+//     any page that shows this window;
+//   - a blank page.
+// Each load opens a new tab and reads, from the page's own clock, when the frame after its
+// first painted one began (the page's "battlenote-first-frame" mark; the yardsticks mark the
+// frame after their first). Over http from 127.0.0.1, cold (each load in a fresh browser
+// context: no cache, no service worker) and warm (the page from its service worker after a first
+// visit, the yardsticks from the HTTP cache); and from file://, against the blank page. Loads of
+// the three alternate. Prints the medians in milliseconds and the ratios.
 'use strict';
 
 const fs = require('node:fs');
@@ -11,6 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { Browser } = require('../tests/web/chromium.js');
+const { serveSite } = require('../tests/web/site_server.js');
 
 const MARK = `new Promise((resolve) => {
     const seen = () => performance.getEntriesByName(NAME, 'mark')[0];
@@ -20,8 +27,13 @@ const MARK = `new Promise((resolve) => {
     }).observe({ type: 'mark', buffered: true });
 })`;
 
-async function firstFrame(browser, url, name) {
-    const page = await browser.newPage();
+const FRAME_MARK = (name) => `<script>requestAnimationFrame(() => requestAnimationFrame(() => ` +
+    `performance.mark(${JSON.stringify(name)})));</script>`;
+
+async function firstFrame(browser, url, name, context) {
+    const { targetId } = await browser.send('Target.createTarget',
+        context ? { url: 'about:blank', browserContextId: context } : { url: 'about:blank' });
+    const page = await browser.attach(targetId);
     await page.send('Page.navigate', { url });
     const ms = await page.evaluate(MARK.replace(/NAME/g, JSON.stringify(name))).catch(async () => {
         // The page may not have its document yet: ask again once it has.
@@ -32,36 +44,102 @@ async function firstFrame(browser, url, name) {
     return ms;
 }
 
+// A first load in a browser context of its own: nothing cached, no service worker.
+async function coldFrame(browser, url, name) {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    try {
+        return await firstFrame(browser, url, name, browserContextId);
+    } finally {
+        await browser.send('Target.disposeBrowserContext', { browserContextId });
+    }
+}
+
 function median(values) {
     const v = [...values].sort((a, b) => a - b);
     const m = Math.floor(v.length / 2);
     return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The entry screen as the page shows it, written out as a page of its own without the program:
+// the same style sheet, the controls with their places, the panel's texts where it paints them.
+async function staticPage(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitFor('document.querySelector("#panel-texts p")');
+    const body = await page.evaluate(`(() => {
+        const fit = document.getElementById('fit');
+        const stage = document.getElementById('stage');
+        const texts = Array.from(document.querySelectorAll('#panel-texts p'), (p) =>
+            '<span style="position:absolute;left:' + p.dataset.x + 'px;top:' + p.dataset.y +
+            'px;background:#fff;white-space:pre">' + p.textContent + '</span>').join('');
+        const controls = Array.from(document.querySelectorAll('#window [data-id]'), (e) => e.outerHTML).join('');
+        return '<div id="fit" class="fit" style="' + fit.style.cssText + '"><div id="stage" class="stage" style="' +
+            stage.style.cssText + '"><div id="window" class="window">' + texts + controls + '</div>' +
+            document.querySelector('.player-file').outerHTML + '</div></div>' +
+            Array.from(document.querySelectorAll('dialog'), (d) => d.outerHTML).join('');
+    })()`);
+    await page.close();
+    return '<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">' +
+        '<meta name="viewport" content="width=device-width, initial-scale=1"><title>たいせんき</title>' +
+        '<link rel="stylesheet" href="battlenote.css"></head><body>' + body +
+        FRAME_MARK('static-first-frame') + '</body></html>';
+}
+
 (async () => {
     const site = path.resolve(process.argv[2]);
     const runs = Number(process.argv[3] || 15);
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'battlenote-web-bench-'));
-    const blank = path.join(work, 'blank.html');
-    fs.writeFileSync(blank, '<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8"><title>blank</title></head>' +
-        '<body><script>requestAnimationFrame(() => requestAnimationFrame(() => ' +
-        'performance.mark("blank-first-frame")));</script></body></html>');
+    const yardsticks = path.join(work, 'yardsticks');
+    fs.mkdirSync(yardsticks);
+    fs.copyFileSync(path.join(site, 'battlenote.css'), path.join(yardsticks, 'battlenote.css'));
+    fs.writeFileSync(path.join(yardsticks, 'blank.html'), '<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">' +
+        '<title>blank</title></head><body>' + FRAME_MARK('blank-first-frame') + '</body></html>');
     const browser = await Browser.launch(work);
+    // The yardsticks on an origin of their own, so that the page's service worker never sees
+    // them; cacheable, as a static host's files are.
+    const server = await serveSite(site);
+    const other = await serveSite(yardsticks, {}, { 'Cache-Control': 'max-age=3600' });
     try {
-        const app = pathToFileURL(path.join(site, 'index.html')).href;
-        const bare = pathToFileURL(blank).href;
-        await firstFrame(browser, app, 'battlenote-first-frame');
-        await firstFrame(browser, bare, 'blank-first-frame');
-        const times = { app: [], blank: [] };
+        fs.writeFileSync(path.join(yardsticks, 'static.html'), await staticPage(browser, server.base + 'index.html'));
+        const pages = {
+            http: [server.base + 'index.html', 'battlenote-first-frame'],
+            static: [other.base + 'static.html', 'static-first-frame'],
+            blank: [other.base + 'blank.html', 'blank-first-frame'],
+            file: [pathToFileURL(path.join(site, 'index.html')).href, 'battlenote-first-frame'],
+            fileBlank: [pathToFileURL(path.join(yardsticks, 'blank.html')).href, 'blank-first-frame'],
+        };
+        const times = { cold: {}, warm: {}, file: {} };
+        const time = async (kind, key, measure) => {
+            const [url, mark] = pages[key];
+            (times[kind][key] ??= []).push(await measure(browser, url, mark));
+        };
+        // A first visit of each in the default context: the page's service worker keeps its
+        // files, the yardsticks enter the HTTP cache; the file:// pages are read once.
+        for (const key of Object.keys(pages)) await firstFrame(browser, ...pages[key]);
+        const page = await browser.newPage();
+        await page.goto(pages.http[0]);
+        await page.waitFor('navigator.serviceWorker.controller !== null');
+        await page.close();
         for (let i = 0; i < runs; ++i) {
-            times.app.push(await firstFrame(browser, app, 'battlenote-first-frame'));
-            times.blank.push(await firstFrame(browser, bare, 'blank-first-frame'));
+            for (const key of ['http', 'static', 'blank']) await time('cold', key, coldFrame);
+            for (const key of ['http', 'static', 'blank']) await time('warm', key, firstFrame);
+            await time('file', 'file', firstFrame);
+            await time('file', 'fileBlank', firstFrame);
         }
-        const a = median(times.app);
-        const b = median(times.blank);
-        console.log(`medians: page ${a.toFixed(1)} ms, blank page ${b.toFixed(1)} ms`);
-        console.log(`web_first_frame_ratio ${(a / b).toFixed(3)}`);
+        const m = (kind, key) => median(times[kind][key]);
+        for (const kind of ['cold', 'warm']) {
+            console.log(`${kind}: page ${m(kind, 'http').toFixed(1)} ms, static page ${m(kind, 'static').toFixed(1)} ms, ` +
+                `blank page ${m(kind, 'blank').toFixed(1)} ms (medians of ${runs})`);
+        }
+        console.log(`file://: page ${m('file', 'file').toFixed(1)} ms, blank page ${m('file', 'fileBlank').toFixed(1)} ms`);
+        for (const kind of ['cold', 'warm']) {
+            console.log(`web_first_frame_ratio_static_${kind} ${(m(kind, 'http') / m(kind, 'static')).toFixed(3)}`);
+            console.log(`web_first_frame_ratio_blank_${kind} ${(m(kind, 'http') / m(kind, 'blank')).toFixed(3)}`);
+        }
+        console.log(`web_first_frame_ratio ${(m('file', 'file') / m('file', 'fileBlank')).toFixed(3)}`);
     } finally {
+        await server.close();
+        await other.close();
         await browser.close();
         fs.rmSync(work, { recursive: true, force: true });
     }

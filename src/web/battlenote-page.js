@@ -9,16 +9,23 @@
     // ---- Code page 932 ----------------------------------------------------------------------
 
     const decoder = new TextDecoder('shift_jis');
-    // codes[u] is the code page 932 code of character u (one byte below 0x100), 0 for none.
-    const codes = new Uint16Array(0x10000);
-    (function fill_codes(runs) {
-        let end = 0;
-        for (let i = 0; i < runs.length; i += 3) {
-            const first = end + runs[i];
-            for (let k = 0; k < runs[i + 2]; ++k) codes[first + k] = runs[i + 1] + k;
-            end = first + runs[i + 2];
+    // codes[u] is the code page 932 code of character u (one byte below 0x100), 0 for none; made
+    // when first needed, after the first frame.
+    let codes = null;
+
+    function code_of(u) {
+        if (codes === null) {
+            codes = new Uint16Array(0x10000);
+            const runs = globalThis.battlenoteCp932Runs;
+            let end = 0;
+            for (let i = 0; i < runs.length; i += 3) {
+                const first = end + runs[i];
+                for (let k = 0; k < runs[i + 2]; ++k) codes[first + k] = runs[i + 1] + k;
+                end = first + runs[i + 2];
+            }
         }
-    })(globalThis.battlenoteCp932Runs);
+        return codes[u];
+    }
 
     function decode(bytes) {
         return decoder.decode(bytes);
@@ -30,7 +37,7 @@
         let n = 0;
         for (let i = 0; i < text.length; ++i) {
             const u = text.charCodeAt(i);
-            const code = codes[u];
+            const code = code_of(u);
             if (code === 0 && u !== 0) continue;
             if (code > 0xff) out[n++] = code >> 8;
             out[n++] = code & 0xff;
@@ -48,7 +55,7 @@
         let replaced = false;
         for (const c of text) {
             const u = c.codePointAt(0);
-            const code = u < 0x10000 ? codes[u] : 0;
+            const code = u < 0x10000 ? code_of(u) : 0;
             if (code === 0 && u !== 0) {
                 out[n++] = 0x81;
                 out[n++] = 0x48;
@@ -70,7 +77,7 @@
     // Bytes of a character in code page 932, a line break of a multi-line edit counted as CR LF.
     function width(c, lines) {
         if (lines && c === '\n') return 2;
-        const code = codes[c.charCodeAt(0)];
+        const code = code_of(c.charCodeAt(0));
         return code > 0xff ? 2 : 1;
     }
 
@@ -644,20 +651,17 @@
     globalThis.Module = {
         onRuntimeInitialized() {
             Module._web_start();
+            // The panel goes into the same frame as the controls, not one frame later.
+            paint_now();
             for (const run of when_started.splice(0)) run();
         },
     };
     fit();
 
-    // Over http(s) the module is fetched and compiled as it arrives; a page opened from file://
-    // may fetch nothing, and takes it from a script.
+    // Over http(s) battlenote.js fetches the module and compiles it as it arrives; a page opened
+    // from file:// may fetch nothing, and takes the module from a script run before it.
     const local = location.protocol === 'file:';
-    for (const file of local ? ['battlenote-wasm.js', 'battlenote.js'] : ['battlenote.js']) {
-        const script = document.createElement('script');
-        script.src = file;
-        script.async = false;
-        document.body.appendChild(script);
-    }
+    if (local) document.write('<script src="battlenote-wasm.js"></script>');
 
     // The service worker keeps the page's files for use offline; none runs from file://.
     if (!local && 'serviceWorker' in navigator) {

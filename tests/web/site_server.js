@@ -11,9 +11,9 @@ const TYPES = {
     '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves the folder site; replaced maps a file name to bytes served in its place. close() also
-// ends open connections, so that the page is really offline.
-async function serveSite(site, replaced = {}) {
+// Serves the folder site; replaced maps a file name to bytes served in its place; headers go
+// with every answer. close() also ends open connections, so that the page is really offline.
+async function serveSite(site, replaced = {}, headers = {}) {
     const sockets = new Set();
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -26,7 +26,7 @@ async function serveSite(site, replaced = {}) {
             }
             body = fs.readFileSync(file);
         }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
+        response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', ...headers });
         response.end(body);
     });
     server.on('connection', (socket) => {
