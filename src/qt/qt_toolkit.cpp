@@ -179,12 +179,16 @@ protected:
     }
 };
 
+// A button shows "&" as the mark of the letter after it; a caption such as a move name from
+// player.txt shows as typed when each "&" is doubled, and reads back undoubled.
+QString button_caption(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 QString text_of(QWidget* w) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
     if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) {
         return lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
-    if (auto* button = qobject_cast<QPushButton*>(w)) return button->text();
+    if (auto* button = qobject_cast<QPushButton*>(w)) return button->text().replace(QLatin1String("&&"), QLatin1String("&"));
     if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText();
     return QString();
 }
@@ -292,7 +296,7 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
             w = edit;
         }
     } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
-        auto* button = new QPushButton(caption, window_.client());
+        auto* button = new QPushButton(button_caption(caption), window_.client());
         button->setAutoDefault(false);
         const int id = request.id;
         MainWindow* window = &window_;
@@ -336,7 +340,7 @@ void QtToolkit::set_text(ControlHandle control, const char* text) {
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) {
         lines->setPlainText(lines_from_crlf(value));
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-        button->setText(value);
+        button->setText(button_caption(value));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 #include "model/read_limit.h"
 #include "model/sjis.h"
@@ -46,6 +48,33 @@ void annotate(Win32Toolkit& toolkit, HWND window, const MSAAPROPID& property, DW
         NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
+bool is_button(HWND window) {
+    wchar_t name[16];
+    return GetClassNameW(window, name, 16) > 0 && _wcsicmp(name, L"Button") == 0;
+}
+
+// A button shows "&" as the mark of the letter after it; a caption such as a move name from
+// player.txt shows as typed when each "&" is doubled, and reads back undoubled.
+std::wstring button_caption(const std::wstring& text) {
+    std::wstring caption;
+    caption.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'&') caption += L'&';
+        caption += c;
+    }
+    return caption;
+}
+
+std::wstring button_text(const std::wstring& caption) {
+    std::wstring text;
+    text.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == L'&' && i + 1 < caption.size() && caption[i + 1] == L'&') ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 std::wstring window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);
     if (length <= 0) return {};
@@ -72,7 +101,8 @@ void store_path(const wchar_t* wide, char* out, int capacity) {
 
 ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
     const std::wstring class_name = wide_from_cp932(request.class_name);
-    const std::wstring caption = wide_from_cp932(request.caption);
+    std::wstring caption = wide_from_cp932(request.caption);
+    if (std::strcmp(request.class_name, kButtonClass) == 0) caption = button_caption(caption);
     const int left = scale_to_dpi(request.x, dpi);
     const int top = scale_to_dpi(request.y, dpi);
     const int width = scale_to_dpi(request.x + request.width, dpi) - left;
@@ -99,12 +129,15 @@ void Win32Toolkit::destroy_control(ControlHandle control) {
 }
 
 void Win32Toolkit::set_text(ControlHandle control, const char* text) {
-    SetWindowTextW(hwnd_of(control), wide_from_cp932(text).c_str());
+    std::wstring wide = wide_from_cp932(text);
+    if (is_button(hwnd_of(control))) wide = button_caption(wide);
+    SetWindowTextW(hwnd_of(control), wide.c_str());
 }
 
 void Win32Toolkit::get_text(ControlHandle control, char* out, int capacity) {
     if (capacity <= 0) return;
-    const std::wstring wide = window_text(hwnd_of(control));
+    std::wstring wide = window_text(hwnd_of(control));
+    if (is_button(hwnd_of(control))) wide = button_text(wide);
     const std::string bytes = cp932_from_wide(wide.data(), static_cast<int>(wide.size()));
     copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
 }

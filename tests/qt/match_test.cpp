@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +173,8 @@ std::string player_file() {
     for (int k = 0; k < 6; ++k) {
         lines += u(own[k]) + u("\n持ち物") + QString::number(k) + u("\n");
         for (int j = 1; j <= 4; ++j) lines += u(own[k]) + u("の技") + QString::number(j) + u("\r\n");
+        // A move with the ampersand a button would take for the mark of its next letter.
+        if (k == 4) lines.replace(u("うまの技4"), u("R&D"));
     }
     return to_cp932(lines);
 }
@@ -245,7 +248,12 @@ private slots:
         s.click(1102);
         s.click(200);
         QCOMPARE(s.text(1200), u("うまの技1"));
-        QCOMPARE(s.text(1203), u("うまの技4"));
+        // The move with "&" shows as typed ("&&" is Qt's way to show one) and gives the button no
+        // Alt shortcut; a click enters it as typed.
+        QCOMPARE(s.text(1203), u("R&&D"));
+        QVERIFY(qobject_cast<QPushButton*>(s.control(1203))->shortcut().isEmpty());
+        s.click(1203);
+        QCOMPARE(s.text(120), u("R&D"));
 
         s.click(120);
         const int order[] = {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120};

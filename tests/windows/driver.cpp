@@ -272,10 +272,11 @@ void tab_order_and_close(const Paths& paths) {
 void japanese_player_file(const Paths& paths) {
     App app;
     const std::wstring folder = folder_for(paths, L"player-file");
-    // たろう; creatures ねこ, いぬ, ... with items; the moves of ねこ: ひっかく, かみつく, (none), まもる
+    // たろう; creatures ねこ, いぬ, ... with items; the moves of ねこ: ひっかく, かみつく, (none), and
+    // R&D, whose "&" a button would take for the mark of the next letter
     std::wstring lines = L"\u305f\u308d\u3046\n";
     const wchar_t* names[] = {L"\u306d\u3053", L"\u3044\u306c", L"\u3068\u308a", L"\u3046\u307e", L"\u3046\u3057", L"\u304f\u307e"};
-    const wchar_t* moves[] = {L"\u3072\u3063\u304b\u304f", L"\u304b\u307f\u3064\u304f", L"", L"\u307e\u3082\u308b"};
+    const wchar_t* moves[] = {L"\u3072\u3063\u304b\u304f", L"\u304b\u307f\u3064\u304f", L"", L"R&D"};
     for (int k = 0; k < 6; ++k) {
         lines += std::wstring(names[k]) + L"\r\n" + L"\u304d\u306e\u307f" + std::to_wstring(k) + L"\r\n";
         for (int j = 0; j < 4; ++j) lines += (k == 0 ? std::wstring(moves[j]) : L"m" + std::to_wstring(k * 10 + j)) + L"\n";
@@ -288,12 +289,16 @@ void japanese_player_file(const Paths& paths) {
 
     pick_three(app);
     click(app, 200);
-    for (int j = 0; j < 4; ++j) CHECK_DETAIL(text(app, 1200 + j) == moves[j], std::to_string(j));
+    for (int j = 0; j < 3; ++j) CHECK_DETAIL(text(app, 1200 + j) == moves[j], std::to_string(j));
+    // The button's own caption doubles the "&", which Windows shows as one.
+    CHECK(text(app, 1203) == L"R&&D");
     CHECK(items(app, 300).size() == 3 && items(app, 300)[0] == std::wstring(names[0]) + L"\uff20\u304d\u306e\u307f0");
 
     click(app, 1200);
     CHECK(text(app, 120) == moves[0]);
     CHECK(focused(app) == control(app, 121));
+    click(app, 1203);
+    CHECK(text(app, 120) == L"R&D");
 
     // "交換→" is six bytes and three characters: the caret stands after the arrow.
     click(app, 1400);

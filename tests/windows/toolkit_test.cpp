@@ -183,6 +183,18 @@ void test_controls(Win32Toolkit& toolkit) {
     HWND button = static_cast<HWND>(toolkit.create_control(button_spec));
     CHECK(text_of(button) == L"\u63a7");
     CHECK((GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP) == 0);
+    // A caption with "&" shows as typed: Windows is given each doubled, and the program reads
+    // back its own bytes.
+    const ControlSpec move_spec{kButtonClass, "R&D", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 70, 60, 20, 1203};
+    HWND move = static_cast<HWND>(toolkit.create_control(move_spec));
+    CHECK(text_of(move) == L"R&&D");
+    for (const char* caption : {"R&D", "&&&", "&\x82\xa0&"}) {
+        toolkit.set_text(move, caption);
+        char got[16];
+        toolkit.get_text(move, got, sizeof got);
+        CHECK_DETAIL(std::string(got) == caption, caption);
+    }
+    CHECK(text_of(move) == L"&&\u3042&&");
     toolkit.destroy_control(button);
     CHECK(!IsWindow(button));
 
