@@ -16,7 +16,7 @@
     function code_of(u) {
         if (codes === null) {
             codes = new Uint16Array(0x10000);
-            const runs = globalThis.battlenoteCp932Runs;
+            const runs = globalThis.battlenoteCp932Runs.split(',').map(Number);
             let end = 0;
             for (let i = 0; i < runs.length; i += 3) {
                 const first = end + runs[i];

@@ -6,7 +6,9 @@
 // TABLE.js defines battlenoteCp932Runs: every character iconv encodes, as runs of characters
 // whose code page 932 codes follow one another, three numbers a run: the distance of its first
 // character from the end of the run before it, the code of that character (one byte below
-// 0x100, else lead byte * 256 + trail byte) and the run's length.
+// 0x100, else lead byte * 256 + trail byte) and the run's length. The numbers are one text,
+// separated by commas: a browser reads a text far faster than an array of 20,000 numbers, and
+// the page splits it only when it first encodes, after its first frame.
 // ROUND-TRIPS.json lists, for every code iconv decodes, [code, the code its character encodes
 // back to]: what a text shown and read back again becomes, for the page's tests.
 #include <iconv.h>
@@ -83,14 +85,13 @@ bool write_table(iconv_t encoder, const char* file) {
     std::fprintf(out,
                  "// The characters code page 932 holds and their codes, made from iconv's CP932 "
                  "when the page was built.\n// Runs of [distance from the run before, first code, "
-                 "length]; see make_cp932_table.cpp.\nvar battlenoteCp932Runs = [");
+                 "length], as one text; see make_cp932_table.cpp.\nvar battlenoteCp932Runs = \"");
     unsigned end = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         std::fprintf(out, "%s%u,%u,%u", i ? "," : "", runs[i].first - end, runs[i].code, runs[i].length);
-        if (i % 8 == 7) std::fputc('\n', out);
         end = runs[i].first + runs[i].length;
     }
-    std::fprintf(out, "];\n");
+    std::fprintf(out, "\";\n");
     return std::fclose(out) == 0;
 }
 

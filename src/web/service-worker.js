@@ -26,11 +26,15 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
+// Opened once for all the requests of a start.
+let opened = null;
+
 // The kept files answer first; the page's folder itself (a host's index) is index.html.
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
-    event.respondWith(caches.open(CACHE).then(async (cache) => {
+    opened ??= caches.open(CACHE);
+    event.respondWith(opened.then(async (cache) => {
         const folder = request.mode === 'navigate' &&
             new URL(request.url).pathname === new URL(self.registration.scope).pathname;
         const kept = await cache.match(folder ? 'index.html' : request, { ignoreSearch: true });
