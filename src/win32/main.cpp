@@ -10,15 +10,14 @@
 #include "win32/resource_ids.h"
 #include "win32/win32_dpi.h"
 #include "win32/win32_font.h"
+#include "win32/win32_scroll.h"
 #include "win32/win32_text.h"
 #include "win32/win32_toolkit.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"battlenote";
-// The main window's size in layout pixels (at 96 DPI).
-constexpr int kWindowWidth = 800;
-constexpr int kWindowHeight = 700;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 
 Win32Toolkit toolkit;
 Program program;
@@ -32,6 +31,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
+        // The panel scrolls with the controls.
+        SetViewportOrgEx(dc, -toolkit.scroll_x, -toolkit.scroll_y, nullptr);
         {
             Win32Painter painter(dc, toolkit.font, toolkit.dpi);
             program_paint(program, painter);
@@ -39,6 +40,15 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_SIZE:
+        update_scroll_bars(toolkit);
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        scroll_for_message(toolkit, message, wparam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
@@ -92,11 +102,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
     if (!register_main_class(instance)) return 0;
     const std::wstring title = wide_from_cp932(text_window_title);
-    HWND window = CreateWindowExW(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, scale_to_dpi(kWindowWidth, toolkit.dpi),
-                                  scale_to_dpi(kWindowHeight, toolkit.dpi), nullptr, nullptr, instance,
-                                  nullptr);
+    // The layout's client area where the work area has room, else the work area; the client
+    // area scrolls where the window is smaller than the controls' extent.
+    const RECT box = main_window_box(kWindowStyle, toolkit.dpi);
+    HWND window = CreateWindowExW(0, kClassName, title.c_str(), kWindowStyle, box.left, box.top, box.right,
+                                  box.bottom, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 0;
+    keep_in_work_area(window);
     ShowWindow(window, show);
     UpdateWindow(window);
 
@@ -106,7 +118,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
-        if (IsDialogMessageW(window, &message)) continue;
+        const HWND focus_before = GetFocus();
+        if (IsDialogMessageW(window, &message)) {
+            // A control that took the focus by Tab is scrolled into view.
+            if (const HWND focus = GetFocus(); focus != focus_before) scroll_into_view(toolkit, focus);
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

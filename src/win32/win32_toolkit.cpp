@@ -14,6 +14,7 @@
 #include "win32/win32_convert.h"
 #include "win32/win32_edit_filter.h"
 #include "win32/win32_files.h"
+#include "win32/win32_scroll.h"
 #include "win32/win32_text.h"
 
 namespace {
@@ -107,8 +108,8 @@ ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
     const int top = scale_to_dpi(request.y, dpi);
     const int width = scale_to_dpi(request.x + request.width, dpi) - left;
     const int height = scale_to_dpi(request.y + request.height, dpi) - top;
-    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, left, top,
-                                   width, height, main_window,
+    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, left - scroll_x,
+                                   top - scroll_y, width, height, main_window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance,
                                    nullptr);
     if (control == nullptr) return nullptr;
@@ -144,7 +145,9 @@ void Win32Toolkit::get_text(ControlHandle control, char* out, int capacity) {
 
 void Win32Toolkit::set_focus(ControlHandle control) {
     // SetFocus(nullptr) would take the focus from every window; a missing control is no target.
-    if (control != nullptr) SetFocus(hwnd_of(control));
+    if (control == nullptr) return;
+    SetFocus(hwnd_of(control));
+    scroll_into_view(*this, hwnd_of(control));
 }
 
 void Win32Toolkit::select_range(ControlHandle control, int start, int end) {

@@ -7,7 +7,8 @@
 // whole through a temporary file and MoveFileExW; UTF-8 and UTF-16 files are brought to code
 // page 932 with the system's conversions; controls and panel use a Japanese font.
 // Positions and sizes from the program are 96 DPI layout pixels; controls and painting scale
-// them by the system DPI (nothing is reported back in pixels).
+// them by the system DPI (nothing is reported back in pixels) and follow the client area's
+// scrolling; a control the program focuses is scrolled into view.
 // Accessible names and the main window's description are dynamic annotations (oleacc's
 // IAccPropServices on the window's client object), so no label window is added.
 // Lacks: any drawing beyond a rectangle and text.
@@ -29,6 +30,10 @@ public:
     // or the service is not there (the names are then left to the window system's own).
     IAccPropServices* annotations = nullptr;
     bool annotations_tried = false;
+    // How far the client area is scrolled, in pixels at dpi: a control at layout (x, y) stands
+    // at its scaled place minus these.
+    int scroll_x = 0;
+    int scroll_y = 0;
 
     ControlHandle create_control(const ControlSpec& request) override;
     void destroy_control(ControlHandle control) override;

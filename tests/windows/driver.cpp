@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -177,7 +178,8 @@ void main_window_and_close(const Paths& paths) {
     GetClientRect(app.main, &client);
     std::printf("main window at %d DPI: %ldx%ld, client area %ldx%ld\n", system_dpi, outer.right - outer.left,
                 outer.bottom - outer.top, client.right, client.bottom);
-    CHECK(outer.right - outer.left == scaled(800) && outer.bottom - outer.top == scaled(700));
+    // The screen has room: the client area is the layout's, scaled.
+    CHECK(client.right == scaled(800) && client.bottom == scaled(700));
     const LONG style = GetWindowLongW(app.main, GWL_STYLE);
     CHECK((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW);
     // The system adds the edge of every overlapped window; the program asks for no other.
@@ -583,6 +585,147 @@ void cut_log(const Paths& paths) {
     }
 }
 
+// The work area, and the main window's box as the program should open it: the layout's client
+// area with its frame where the work area has room, else as much of it as fits there.
+RECT work_area() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// Whether the whole control is in the client area and the point at its middle is the control's,
+// so that a click there reaches it.
+bool in_view(const App& app, HWND window) {
+    RECT client{};
+    GetClientRect(app.main, &client);
+    const RECT box = control_box(app, window);
+    POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ClientToScreen(app.main, &middle);
+    const HWND hit = WindowFromPoint(middle);
+    return box.left >= 0 && box.top >= 0 && box.right <= client.right && box.bottom <= client.bottom &&
+           (hit == window || IsChild(window, hit));
+}
+
+// Turns the mouse wheel over the window, notches towards the user (negative: away).
+void wheel(const App& app, int notches) {
+    PostMessageW(app.main, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-notches * WHEEL_DELTA)), 0);
+    send(app.main, WM_NULL, 0, 0);  // the posted wheel has been handled
+}
+
+// Every control of the screen can be brought into view with the scroll bars or the mouse wheel,
+// and a click at its middle reaches it; each one Tab reaches is scrolled into view by the program.
+void check_reachable(const App& app, const Place* places, std::size_t count) {
+    std::map<int, int> seen;  // the two 201 buttons share their identifier
+    for (std::size_t i = 0; i < count; ++i) {
+        HWND window = nth_control(app, places[i].id, seen[places[i].id]++);
+        // From the top-left corner: down by the wheel, then right by the bar, a step at a time.
+        send(app.main, WM_VSCROLL, SB_TOP, 0);
+        send(app.main, WM_HSCROLL, SB_TOP, 0);
+        for (int step = 0; step < 100 && !in_view(app, window); ++step) {
+            RECT client{};
+            GetClientRect(app.main, &client);
+            const RECT box = control_box(app, window);
+            if (box.bottom > client.bottom) {
+                wheel(app, 1);
+            } else {
+                send(app.main, WM_HSCROLL, SB_LINEDOWN, 0);
+            }
+        }
+        CHECK_DETAIL(in_view(app, window), "control " + std::to_string(places[i].id) + " cannot be brought into view");
+    }
+    send(app.main, WM_VSCROLL, SB_TOP, 0);
+    send(app.main, WM_HSCROLL, SB_TOP, 0);
+    HWND first = nullptr;
+    for (std::size_t i = 0; i < count && first == nullptr; ++i) {
+        if (places[i].tab_stop) first = control(app, places[i].id);
+    }
+    if (!CHECK(first != nullptr && focus(app, first))) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int id = tab(app);
+        HWND now = focused(app);
+        CHECK_DETAIL(now != nullptr && in_view(app, now), "Tab to " + std::to_string(id) + " left it out of view");
+        if (now == first) break;
+    }
+}
+
+// Clicks at the middle of a control with the mouse, as a user would.
+void mouse_click(const App& app, HWND window) {
+    const RECT box = control_box(app, window);
+    POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ClientToScreen(app.main, &middle);
+    SetCursorPos(middle.x, middle.y);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof(INPUT));
+}
+
+// On a 1366 x 768 screen at the system DPI: the window opens with the layout's client area where
+// the work area has room, else fills the work area; its client area scrolls to every control of
+// both screens; the three save buttons, scrolled into view, take a mouse click and save.
+void window_fits_and_scrolls(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"fit-" + std::to_wstring(system_dpi));
+    if (!start(app, paths, folder)) return;
+    const RECT room = work_area();
+    RECT wanted{0, 0, scaled(800), scaled(700)};
+    AdjustWindowRectEx(&wanted, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    RECT outer{}, client{};
+    GetWindowRect(app.main, &outer);
+    GetClientRect(app.main, &client);
+    std::printf("work area %ldx%ld at %d DPI: window %ldx%ld, client area %ldx%ld\n", room.right - room.left,
+                room.bottom - room.top, system_dpi, outer.right - outer.left, outer.bottom - outer.top, client.right,
+                client.bottom);
+    const bool fits = wanted.right - wanted.left <= room.right - room.left &&
+                      wanted.bottom - wanted.top <= room.bottom - room.top;
+    if (fits) {
+        CHECK(client.right == scaled(800) && client.bottom == scaled(700));
+    } else {
+        CHECK(outer.right - outer.left == std::min(wanted.right - wanted.left, room.right - room.left));
+        CHECK(outer.bottom - outer.top == std::min(wanted.bottom - wanted.top, room.bottom - room.top));
+    }
+    CHECK(outer.left >= room.left && outer.top >= room.top && outer.right <= room.right && outer.bottom <= room.bottom);
+
+    const std::vector<Place> entry = entry_screen_places();
+    check_reachable(app, entry.data(), entry.size());
+    enter_example_teams(app);
+    click(app, 1104);
+    click(app, 1100);
+    click(app, 1102);
+    click(app, 1303);
+    click(app, 200);
+    if (!CHECK(wait_until([&] { return control(app, 203) != nullptr; }))) {
+        stop(app);
+        return;
+    }
+    check_reachable(app, kTurnScreenPlaces, std::size(kTurnScreenPlaces));
+    // The panel scrolls with the controls: at the top again it shows turn 1 where it did.
+    send(app.main, WM_VSCROLL, SB_TOP, 0);
+    check_panel_text(app);
+
+    type(app, 120, L"M1");
+    const struct {
+        int id;
+        const wchar_t* name;
+        const wchar_t* fixture_like;
+    } saves[] = {{204, L"fit.txt", L"fit.txt"}, {206, L"fit-wiki", L"fit-wiki.txt"}, {208, L"fit", L"fit.html"}};
+    for (const auto& save : saves) {
+        HWND button = control(app, save.id);
+        send(app.main, WM_VSCROLL, SB_TOP, 0);
+        for (int step = 0; step < 100 && !in_view(app, button); ++step) wheel(app, 1);
+        if (!CHECK_DETAIL(in_view(app, button), "save button " + std::to_string(save.id) + " out of view")) continue;
+        mouse_click(app, button);
+        std::string bytes;
+        if (answer_file_dialog(app, folder + L"\\" + save.name)) {
+            CHECK_DETAIL(wait_until([&] { return read_file(folder + L"\\" + save.fixture_like, bytes); }),
+                         "not saved: " + utf8(save.fixture_like));
+            CHECK(bytes.find("M1") != std::string::npos);
+        }
+    }
+    closes_with_code_0(app);
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -596,6 +739,7 @@ const Scenario kScenarios[] = {
     {"example", example_in_three_formats},
     {"load", load_and_continue},
     {"cut-log", cut_log},
+    {"fit", window_fits_and_scrolls},
 };
 
 }  // namespace
