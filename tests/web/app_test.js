@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { Browser } = require('./chromium.js');
-const { ProgramRun, root, site, output } = require('./program_run.js');
+const { ProgramRun, root, site, output, siteUrl } = require('./program_run.js');
 const { serveSite } = require('./site_server.js');
 const { assertSameBytes, literalNames, fixture, enterExampleTeams, playExampleTurns } = require('./example_match.js');
 
@@ -164,3 +164,21 @@ test('a text log opened with the installed app loads; a file without a first tur
         await server.close();
     }
 });
+
+test('from file:// the page runs with no service worker and asks for no manifest', async () => {
+    const s = await ProgramRun.open(browser, siteUrl);
+    const logged = [];
+    browser.on((m) => {
+        if (m.sessionId === s.page.sessionId && m.method === 'Log.entryAdded') logged.push(m.params.entry.text);
+    });
+    await s.page.send('Log.enable');
+    await s.page.send('Page.reload');
+    await s.page.waitFor('document.querySelector("#panel-texts p")?.textContent === "0ターン目"');
+    await s.page.evaluate('new Promise((r) => setTimeout(r, 500))');
+    assert.equal(await s.page.evaluate('document.querySelector("link[rel=manifest]")'), null);
+    assert.equal(await s.page.evaluate('navigator.serviceWorker?.controller ?? null'), null);
+    assert.deepEqual(logged, []);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+

@@ -30,15 +30,22 @@ function layout(s) {
     return s.page.evaluate(`(() => {
         const view = document.documentElement;
         const area = document.getElementById('window').getBoundingClientRect();
+        const scale = area.width / 800;
         const outside = [];
+        const moved = [];
         for (const e of document.querySelectorAll('#window [data-id], .player-file button, .player-file span')) {
             if (e.hidden) continue;
             const r = e.getBoundingClientRect();
+            // Inside the area every control stands where the program put it, scaled.
+            if (e.dataset.id && (Math.abs((r.left - area.left) / scale - parseFloat(e.style.left)) > 0.5 ||
+                                 Math.abs((r.top - area.top) / scale - parseFloat(e.style.top)) > 0.5))
+                moved.push(e.dataset.id);
             if (r.left < 0 || r.top < 0 || r.right > view.clientWidth + 0.5 || r.bottom > view.clientHeight + 0.5)
                 outside.push((e.dataset.id || e.id || e.textContent) + ' at ' + [r.left, r.top, r.right, r.bottom].map(Math.round));
         }
         return {
-            scale: area.width / 800,
+            scale,
+            moved,
             width: view.clientWidth,
             height: view.clientHeight,
             scrollX: view.scrollWidth - view.clientWidth,
@@ -73,6 +80,7 @@ test('at tablet sizes the whole window is on screen on both screens, and follows
                 const at = await layout(s);
                 const name = `${w}x${h} ${screen}`;
                 assert.deepEqual(at.outside, [], name);
+                assert.deepEqual(at.moved, [], name);
                 assert.ok(at.scrollX <= 0 && at.scrollY <= 0, `${name} scrolls: ${JSON.stringify(at)}`);
                 // Fitted in both directions: as large as the tighter one allows, text no smaller than 11 px.
                 const expected = Math.min(w / 800, h / at.stage);
