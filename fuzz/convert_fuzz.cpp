@@ -78,9 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string target = folder + (run.into_folder ? "/out" : run.output);
         std::string program = "battlenote-convert";
         std::string to_option = "--to";
+        // The folder's run also writes the index, whose statistics read every name of the log.
+        std::string index_option = "--index";
         char* argv[] = {program.data(), to_option.data(), to.data(), input.data(), option.data(),
-                        target.data(), nullptr};
-        const int status = run_convert(6, argv, discard, discard);
+                        target.data(), index_option.data(), nullptr};
+        const int status = run_convert(run.into_folder ? 7 : 6, argv, discard, discard);
+        if (run.into_folder) {
+            const std::string index = folder + "/out/index.html";
+            if (!exists(index)) finding("convert", "the index was not written");
+            std::remove(index.c_str());
+        }
         const std::string output = folder + run.output;
         if (loads) {
             if (status != 0) finding("convert", std::string("a log was refused for ") + run.name);
