@@ -561,9 +561,14 @@ TEST_F(Convert, Utf8OutputIsTheCodePage932OutputConverted) {
         for (const char* encoding : {"cp932", "utf-8"}) {
             fs::create_directories(dir / encoding);
             std::vector<std::string> args = {"--to", format, "--encoding", encoding, "--out-dir", (dir / encoding).string()};
+            // The index too, large enough to be written in several pieces, each converted.
+            if (std::string(format) == "html") args.push_back("--index");
             args.insert(args.end(), inputs.begin(), inputs.end());
             const Outcome run = convert(args);
             ASSERT_EQ(run.status, 0) << run.err;
+        }
+        if (std::string(format) == "html") {
+            EXPECT_GT(fs::file_size(dir / "cp932" / "index.html"), 3u << 16);
         }
         for (const auto& entry : fs::directory_iterator(dir / "cp932")) {
             SCOPED_TRACE(entry.path().filename().string());
