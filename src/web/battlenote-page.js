@@ -401,6 +401,12 @@
     panel_status.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
         'clip-path:inset(50%);white-space:nowrap;margin:-1px;padding:0;border:0';
     area.before(panel_status);
+    // The window is a region named by its title and described by the panel's lines; the canvas
+    // and its copy of every painted text stay out of the accessible tree, since the controls'
+    // names carry the labels and the live region the lines.
+    area.setAttribute('role', 'region');
+    area.setAttribute('aria-describedby', panel_status.id);
+    canvas.setAttribute('aria-hidden', 'true');
 
     function set_window_description(bytes) {
         const lines = decode(bytes).split('\n').map((text) => {
@@ -611,7 +617,10 @@
         paintText: paint_text,
         setAccessibleName: set_accessible_name,
         setWindowDescription: set_window_description,
-        setTitle: (bytes) => { document.title = decode(bytes); },
+        setTitle: (bytes) => {
+            document.title = decode(bytes);
+            area.setAttribute('aria-label', document.title);
+        },
         // For the page's tests: the code page 932 form of a text, as the program gets it.
         encode,
     };

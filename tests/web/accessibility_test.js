@@ -1,0 +1,168 @@
+// What a screen reader gets from the page, in headless Chromium: every focusable node of the
+// window named as the program names its control (Accessibility.getFullAXTree), on both screens
+// and after the picks and the first mover change; the status panel's lines in a live region;
+// axe-core's WCAG 2 A and AA rules without a violation on both screens and in the page's own
+// dialogs, whose focus goes in when they open and back to the button when they close.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { Browser } = require('./chromium.js');
+const { ProgramRun, root, output } = require('./program_run.js');
+
+// axe-core, installed from the npm registry by the web stage (scripts/test.d/web).
+const axePath = process.env.BATTLENOTE_AXE ||
+    path.join(root, 'build-web/npm/node_modules/axe-core/axe.min.js');
+let browser;
+
+before(async () => {
+    const downloads = path.join(output, 'accessibility-downloads');
+    fs.mkdirSync(downloads, { recursive: true });
+    browser = await Browser.launch(downloads);
+});
+
+after(async () => {
+    if (browser) await browser.close();
+});
+
+function entryNames(pick, lead) {
+    const rows = [[1000, '自分の名前']];
+    for (let k = 0; k < 6; ++k) {
+        const n = k + 1;
+        rows.push([100 + k, `自分の${n}匹目`], [106 + k, `自分の${n}匹目の持ち物`],
+                  [1100 + k, `自分の${n}匹目を選出: ${pick[k]}`],
+                  [1300 + k, `相手の${n}匹目を先発に${k === lead ? ': 先発' : ''}`]);
+    }
+    rows.push([1001, '相手の名前']);
+    for (let k = 0; k < 6; ++k) rows.push([112 + k, `相手の${k + 1}匹目`]);
+    rows.push([200, '勝負開始'], [207, 'ファイルから読み込み'], [124, '選出コメント']);
+    return rows;
+}
+
+function turnNames(opponentFirst) {
+    const [first, second] = opponentFirst ? ['相手', '自分'] : ['自分', '相手'];
+    return [
+        [304, '天気'], [201, `先攻: ${first}`], [120, `先攻の行動 (${first})`],
+        [201, `後攻: ${second}`], [121, `後攻の行動 (${second})`],
+        [300, '行動後の自分の手持ち'], [302, '行動後の自分の状態'], [122, '行動後の自分のその他の状態'],
+        [126, '行動後の自分のHP'], [301, '行動後の相手の手持ち'], [303, '行動後の相手の状態'],
+        [123, '行動後の相手のその他の状態'], [127, '行動後の相手のHP'], [124, 'コメント'],
+        [203, 'ターンを進める'], [205, 'ターンを戻す'], [204, 'ファイルに出力'], [206, 'wiki形式で出力'],
+        [208, 'html形式で出力'], [1200, '技1: 未設定'], [1201, '技2: 未設定'], [1202, '技3: 未設定'],
+        [1203, '技4: 未設定'], [1400, '先攻の行動に交換'], [1401, '後攻の行動に交換'],
+        [1402, '先攻の行動を失敗に'], [1403, '後攻の行動を失敗に'],
+    ];
+}
+
+// The computed accessible tree: each control of the window (by identifier, in creation order)
+// with its name and whether it is focusable, and the names of every other focusable node.
+async function accessibleTree(page) {
+    const { root: document } = await page.send('DOM.getDocument', { depth: 0 });
+    const { nodeIds } = await page.send('DOM.querySelectorAll', { nodeId: document.nodeId, selector: '#window [data-id]' });
+    const controls = [];
+    for (const nodeId of nodeIds) {
+        const { node } = await page.send('DOM.describeNode', { nodeId });
+        const attributes = node.attributes;
+        controls.push({ backend: node.backendNodeId, id: Number(attributes[attributes.indexOf('data-id') + 1]) });
+    }
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const byBackend = new Map(nodes.filter((n) => !n.ignored).map((n) => [n.backendDOMNodeId, n]));
+    const focusable = (n) => (n.properties || []).some((p) => p.name === 'focusable' && p.value.value);
+    return {
+        controls: controls.map((c) => {
+            const n = byBackend.get(c.backend);
+            return [c.id, n ? n.name?.value ?? '' : null, n ? focusable(n) : false];
+        }),
+        unnamed: nodes.filter((n) => !n.ignored && focusable(n) && !(n.name?.value ?? '').trim() &&
+                                     n.role?.value !== 'option')
+            .map((n) => n.role?.value),
+        status: nodes.filter((n) => !n.ignored && n.role?.value === 'status'),
+    };
+}
+
+async function expectNames(page, expected, what) {
+    const tree = await accessibleTree(page);
+    assert.deepEqual(tree.controls.map(([id, name]) => [id, name]), expected, what);
+    assert.ok(tree.controls.every(([, , focusable]) => focusable), `${what}: every control is focusable`);
+    assert.deepEqual(tree.unnamed, [], `${what}: focusable nodes without a name`);
+}
+
+// axe-core's WCAG 2 A and AA rules over the whole page, as it stands.
+async function expectNoViolations(page, what) {
+    const violations = await page.evaluate(`axe.run(document, { runOnly: { type: 'tag',
+        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } })
+        .then((r) => r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))`);
+    assert.deepEqual(violations, [], what);
+}
+
+// The identifier of the window control that has the focus, or the id of the dialog it is in.
+function focusIn(page) {
+    return page.evaluate(`(() => { const e = document.activeElement;
+        const dialog = e && e.closest('dialog');
+        if (dialog) return dialog.id;
+        return e && e.dataset.id ? Number(e.dataset.id) : null; })()`);
+}
+
+test('controls, panel and dialogs speak to a screen reader', async () => {
+    const s = await ProgramRun.open(browser);
+    const { page } = s;
+    await page.evaluate(fs.readFileSync(axePath, 'utf8') + '\n;true');
+
+    await expectNames(page, entryNames(['控え', '控え', '控え', '控え', '控え', '控え'], 0), 'entry screen');
+    // The live region's lines, each as the panel paints it.
+    const status = () => page.evaluate(`[...document.querySelector('[role=status]').children]
+        .map((line) => line.textContent).join('\\n')`);
+    assert.equal(await status(), '0ターン目');
+    await expectNoViolations(page, 'entry screen');
+
+    // The notice of a refused start: the focus goes into it and back to the button.
+    await s.click(200);
+    await page.waitFor('document.getElementById("notice").open');
+    assert.equal(await focusIn(page), 'notice');
+    await expectNoViolations(page, 'notice');
+    await s.closeNotice();
+    assert.equal(await focusIn(page), 200);
+
+    // The loading dialog, cancelled with Escape.
+    await s.click(207);
+    await page.waitFor('document.getElementById("file-dialog").open');
+    assert.equal(await focusIn(page), 'file-dialog');
+    await expectNoViolations(page, 'load dialog');
+    await page.key('Escape');
+    await page.waitFor('!document.getElementById("file-dialog").open');
+    assert.equal(await focusIn(page), 207);
+
+    for (const id of [1104, 1101, 1105, 1303]) await s.click(id);
+    await expectNames(page, entryNames(['控え', '2番目', '控え', '控え', '1番目', '3番目'], 3), 'after the picks');
+
+    await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
+    await expectNames(page, turnNames(false), 'turn screen');
+    await page.waitFor('document.querySelector("[role=status]").textContent.startsWith("1ターン目")');
+    const lines = await Promise.all([[10, 10], [20, 40], [30, 85], [30, 105]].map(([x, y]) => s.painted(x, y)));
+    assert.equal(await status(), lines.join('\n'));
+    const tree = await accessibleTree(page);
+    assert.equal(tree.status.length, 1, 'one live region');
+    await expectNoViolations(page, 'turn screen');
+
+    // The rows' order flips, and the names follow.
+    await s.click(201, 1);
+    await expectNames(page, turnNames(true), 'opponent first');
+
+    // The save dialog, cancelled.
+    await s.click(204);
+    await page.waitFor('document.getElementById("file-dialog").open');
+    assert.equal(await focusIn(page), 'file-dialog');
+    await expectNoViolations(page, 'save dialog');
+    await page.click('document.getElementById("file-cancel")');
+    await page.waitFor('!document.getElementById("file-dialog").open');
+    assert.equal(await focusIn(page), 204);
+
+    await s.click(203);
+    await page.waitFor('document.querySelector("[role=status]").textContent.startsWith("2ターン目")');
+    assert.deepEqual(page.errors, []);
+    await s.close();
+});
