@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "check.h"
 #include "model/read_limit.h"
+#include "program/program.h"
 #include "program/ui_texts.h"
 #include "win32/win32_files.h"
 #include "win32/win32_font.h"
@@ -215,6 +218,164 @@ void test_controls(Win32Toolkit& toolkit) {
     DestroyWindow(edit);
     DestroyWindow(comment);
     DestroyWindow(list);
+}
+
+// The accessible name a screen reader reads from a control: its client object's accName.
+std::wstring accessible_name(HWND window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) || object == nullptr)
+        return L"(no object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT got = object->get_accName(self, &name);
+    std::wstring text = got == S_OK && name ? std::wstring(name, SysStringLen(name)) : L"(none)";
+    SysFreeString(name);
+    object->Release();
+    return text;
+}
+
+// Keeps what the toolkit annotates: the last text of each window and property.
+class RecordingAnnotations final : public IAccPropServices {
+public:
+    struct Entry {
+        HWND window;
+        DWORD object, child;
+        bool name;  // PROPID_ACC_NAME; otherwise PROPID_ACC_DESCRIPTION
+        std::wstring text;
+    };
+    std::vector<Entry> entries;
+
+    std::wstring text(HWND window, bool name) const {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (it->window == window && it->name == name) return it->text;
+        return L"(none)";
+    }
+
+    HRESULT WINAPI SetHwndPropStr(HWND window, DWORD object, DWORD child, MSAAPROPID property, LPCWSTR text) override {
+        const bool name = IsEqualGUID(property, PROPID_ACC_NAME);
+        if (!name && !IsEqualGUID(property, PROPID_ACC_DESCRIPTION)) return E_INVALIDARG;
+        entries.push_back({window, object, child, name, text});
+        return S_OK;
+    }
+    HRESULT WINAPI ClearHwndProps(HWND, DWORD, DWORD, const MSAAPROPID*, int) override { return S_OK; }
+
+    HRESULT WINAPI QueryInterface(REFIID, void** out) override { *out = nullptr; return E_NOINTERFACE; }
+    ULONG WINAPI AddRef() override { return 1; }
+    ULONG WINAPI Release() override { return 1; }
+    HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override { return E_NOTIMPL; }
+    HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override { return E_NOTIMPL; }
+    HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override { return E_NOTIMPL; }
+    HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+    HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override { return E_NOTIMPL; }
+};
+
+// The children of the main window in creation order (Windows lists the newest first).
+std::vector<HWND> children(HWND parent) {
+    std::vector<HWND> found;
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) found.insert(found.begin(), w);
+    return found;
+}
+
+// What the system's annotation service makes of a name: on Windows the name a screen reader
+// reads; where the service keeps no annotation (Wine), a note says so.
+void test_annotation_service(Win32Toolkit& toolkit) {
+    const ControlSpec specs[] = {
+        {kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 70, 100, 22, 100},
+        {kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 485, 70, 40, 20, 1300},
+        {kComboboxClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 60, 60, 350, 304},
+    };
+    const char* name = "V" "C";  // 天気
+    for (const ControlSpec& spec : specs) {
+        HWND control = static_cast<HWND>(toolkit.create_control(spec));
+        toolkit.set_accessible_name(control, name);
+        const std::wstring read = accessible_name(control);
+        if (toolkit.annotations == nullptr) {
+            std::printf("note: no annotation service (oleacc's CLSID_AccPropServices); names not checked\n");
+        } else if (read != L"\u5929\u6c17") {
+            const HRESULT kept = toolkit.annotations->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
+                                                                     CHILDID_SELF, PROPID_ACC_NAME, L"x");
+            // An annotation the service accepted must be what a screen reader reads.
+            CHECK_DETAIL(FAILED(kept), "accepted, but accName reads " + utf8(read));
+            if (FAILED(kept)) {
+                std::printf("note: this system's SetHwndPropStr gives 0x%08lx and accName reads %s: the "
+                            "annotation is not kept\n", static_cast<unsigned long>(kept), utf8(read).c_str());
+            }
+        }
+        toolkit.destroy_control(control);
+    }
+}
+
+// The program on this toolkit names every control of both screens through the annotation
+// service and describes the main window with the panel's lines.
+void test_program_names(Win32Toolkit& toolkit) {
+    RecordingAnnotations recorded;
+    IAccPropServices* system = toolkit.annotations;
+    const bool tried = toolkit.annotations_tried;
+    toolkit.annotations = &recorded;
+    toolkit.annotations_tried = true;
+    // Controls the earlier checks left on the window are no part of the program's screens.
+    const std::vector<HWND> earlier = children(toolkit.main_window);
+    static Program program;
+    program_init(program, toolkit);
+    program_create(program);
+    auto screen = [&] {
+        std::vector<HWND> found;
+        for (HWND w : children(toolkit.main_window))
+            if (std::find(earlier.begin(), earlier.end(), w) == earlier.end()) found.push_back(w);
+        return found;
+    };
+
+    auto name_of = [&](int id) {
+        for (HWND w : screen())
+            if (GetDlgCtrlID(w) == id) return recorded.text(w, true);
+        return std::wstring(L"(no control)");
+    };
+    const std::vector<HWND> entry = screen();
+    CHECK_DETAIL(entry.size() == 35, std::to_string(entry.size()));
+    for (HWND w : entry) {
+        CHECK_DETAIL(recorded.text(w, true) != L"(none)", "control " + std::to_string(GetDlgCtrlID(w)));
+    }
+    for (const RecordingAnnotations::Entry& e : recorded.entries) {
+        CHECK(e.object == static_cast<DWORD>(OBJID_CLIENT) && e.child == CHILDID_SELF);
+    }
+    CHECK(name_of(1000) == L"\u81ea\u5206\u306e\u540d\u524d");  // 自分の名前
+    CHECK(name_of(1305) == L"\u76f8\u624b\u306e6\u5339\u76ee\u3092\u5148\u767a\u306b");  // 相手の6匹目を先発に
+    CHECK(recorded.text(toolkit.main_window, false) == L"0\u30bf\u30fc\u30f3\u76ee");  // 0ターン目
+
+    for (int id : {1102, 1100, 1101}) program_command(program, id);
+    CHECK(name_of(1102) == L"\u81ea\u5206\u306e3\u5339\u76ee\u3092\u9078\u51fa: 1\u756a\u76ee");  // 自分の3匹目を選出: 1番目
+    program_command(program, 200);
+    const std::vector<HWND> turn = screen();
+    CHECK_DETAIL(turn.size() == 27, std::to_string(turn.size()));
+    for (HWND w : turn) {
+        CHECK_DETAIL(recorded.text(w, true) != L"(none)", "control " + std::to_string(GetDlgCtrlID(w)));
+    }
+    CHECK(name_of(120) == L"\u5148\u653b\u306e\u884c\u52d5 (\u81ea\u5206)");  // 先攻の行動 (自分)
+    program_command(program, 201);
+    CHECK(name_of(120) == L"\u5148\u653b\u306e\u884c\u52d5 (\u76f8\u624b)");  // 先攻の行動 (相手)
+    std::vector<std::wstring> rows;
+    for (HWND w : turn)
+        if (GetDlgCtrlID(w) == 201) rows.push_back(recorded.text(w, true));
+    std::sort(rows.begin(), rows.end());
+    // 先攻: 相手, 後攻: 自分
+    CHECK(rows == (std::vector<std::wstring>{L"\u5148\u653b: \u76f8\u624b", L"\u5f8c\u653b: \u81ea\u5206"}));
+    CHECK(recorded.text(toolkit.main_window, false).rfind(L"1\u30bf\u30fc\u30f3\u76ee\n", 0) == 0);
+
+    for (HWND w : turn) DestroyWindow(w);
+    toolkit.annotations = system;
+    toolkit.annotations_tried = tried;
 }
 
 // Controls stand at their layout place times dpi / 96, both edges rounded, so neighbours that
@@ -481,6 +642,7 @@ void test_painter(HFONT font) {
 // test_links_made_outside).
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW host_class{};
     host_class.cbSize = sizeof host_class;
@@ -501,6 +663,8 @@ int wmain(int argc, wchar_t** argv) {
     test_path_bytes();
     test_files_to_code_page_932(toolkit);
     test_controls(toolkit);
+    test_annotation_service(toolkit);
+    test_program_names(toolkit);
     test_controls_scaled(toolkit);
     test_edit_refuses_what_cp932_lacks(toolkit);
     test_files();
