@@ -12,6 +12,7 @@
 
 #include "headless/encoded_logs.h"
 #include "headless/headless.h"
+#include "headless/invariants.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "logs_support.h"
@@ -42,6 +43,33 @@ TEST(LogRoundTrip, ReadingAWrittenLogAndWritingItAgainGivesTheSameBytes) {
             write_log(format, *reread, again);
             ASSERT_TRUE(same_log(first, again)) << "match " << n << ", format " << int(format);
         }
+    }
+}
+
+// A log edited by hand may lose the empty line before a heading: the comment above it loses no
+// byte for that, and the log saved again is the one first written.
+TEST(LogRoundTrip, ALogWithoutTheEmptyLinesBeforeItsHeadingsLoadsTheSame) {
+    Generator generate{std::mt19937(20240613)};
+    generate.hand_edited = true;
+    auto original = empty_match();
+    auto reread = empty_match();
+    std::string written;
+    std::string edited;
+    std::string again;
+    const std::string before_heading = "\r\n\r\n\x81y";  // an empty line, then 【
+    for (int n = 0; n < 300; ++n) {
+        generate.match(*original);
+        write_text_log(*original, written);
+        edited = written;
+        for (std::size_t at = edited.find(before_heading); at != std::string::npos;
+             at = edited.find(before_heading, at + 2)) {
+            if (turn_heading_shaped(std::string_view(edited).substr(at + 4))) edited.erase(at, 2);
+        }
+        ASSERT_LT(edited.size(), written.size());
+        ASSERT_EQ(read_text_log(edited, *reread), LogReadResult::loaded) << "match " << n;
+        start_loaded_match(*reread);
+        write_text_log(*reread, again);
+        ASSERT_TRUE(same_log(written, again)) << "match " << n;
     }
 }
 

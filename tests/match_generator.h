@@ -15,7 +15,7 @@
 namespace logs_test {
 
 // Characters for generated texts: printable ASCII and two-byte characters none of whose bytes
-// can be mistaken, scanning byte by byte, for part of a separator.
+// can be mistaken, scanning byte by byte, for part of a separator (one followed by a letter).
 const char* const two_byte_characters[] = {
     "\x82\xa0",  // あ
     "\x83\x41",  // ア
@@ -29,6 +29,7 @@ const char* const two_byte_characters[] = {
     "\x81\x93",  // ％
     "\x81\x84",  // ＞
     "\x81y",     // 【
+    "\x81\x41y", // 、y: in UTF-8 the last byte of 、 is 81, so the UTF-8 form holds 81 79
 };
 
 // Beginnings of comment lines that come close to a turn heading without its shape.
@@ -40,10 +41,15 @@ const char* const near_headings[] = {
     "\x81y\x82\x50\x83^\x81[\x83\x93\x96\xda",        // 【１ターン目
     "\x81y" "3\x83^\x81[\x83\x93(",                    // 【3ターン(
     "\x81y" "4 \x83^\x81[\x83\x93\x96\xda",            // 【4 ターン目
+    "\x81y" "2\x83^\x81[\x83\x93\x96\xda\x82\xcc\x94\xbd\x8f\xc8\x81z",  // 【2ターン目の反省】
+    "\x81y" "2\x83^\x81[\x83\x93\x96\xda\x81z\x82\xcc\x91\xb1\x82\xab",  // 【2ターン目】の続き
+    "\x81y" "12\x83^\x81[\x83\x93\x96\xda(\x89J)\x81zx",   // 【12ターン目(雨)】x
+    "\x81y" "3\x83^\x81[\x83\x93\x96\xda(",                 // 【3ターン目(
 };
 
 struct Generator {
     std::mt19937 random;
+    bool hand_edited = false;
 
     int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 
@@ -60,7 +66,7 @@ struct Generator {
                 for (std::size_t p = 0; p + 1 < excluded_pairs.size(); p += 2) {
                     if (excluded_pairs[p] == c[0] && excluded_pairs[p + 1] == c[1]) allowed = false;
                 }
-                if (!allowed || out.size() + 2 > wanted) continue;
+                if (!allowed || out.size() + std::strlen(c) > wanted) continue;
                 out += c;
             } else {
                 const char c = static_cast<char>(' ' + below(95));
@@ -72,7 +78,10 @@ struct Generator {
     }
 
     // A comment of lines joined by CR LF, at most limit bytes. Lines may begin with 【 as notes
-    // do, but none has the shape of a turn heading: the characters of text() cannot spell ターン目.
+    // do, even with a number and ターン目, but none has the whole shape of a turn heading: the
+    // characters of text() cannot spell ターン目 nor end a line with 】. With hand_edited the
+    // comment never ends with a line break, as the log then holds no empty line before the next
+    // heading to tell one.
     std::string comment(std::size_t limit) {
         std::string out;
         const int lines = below(4) == 0 ? 0 : 1 + below(5);
@@ -83,8 +92,18 @@ struct Generator {
             if (out.size() + line.size() > limit) break;
             out += line;
         }
-        if (below(5) == 0 && out.size() + 2 <= limit) out += "\r\n";
+        if (hand_edited) {
+            while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+        } else if (below(5) == 0 && out.size() + 2 <= limit) {
+            out += "\r\n";
+        }
         return out;
+    }
+
+    // Now and then a text with a space in it, as "Red Scarf" or "Sir Hopper" has.
+    std::string spaced(std::string t) {
+        if (below(3) == 0 && !t.empty() && t.size() < kShortText - 1) t.insert(sjis_fit(t.data(), t.size(), t.size() / 2), " ");
+        return t;
     }
 
     std::int32_t hp() {
@@ -105,8 +124,8 @@ struct Generator {
     }
 
     // A match as the program can hold it within the limits a text log keeps: unique names, no
-    // "＠" in the user's names, no space in items and opponent names, no "＞" in player names,
-    // no comment line with the shape of a turn heading.
+    // "＠" in the user's names, no "＞" in player names, no comment line with the shape of a
+    // turn heading. Names and items may hold spaces.
     void match(MatchState& s) {
         std::memset(&s, 0, sizeof s);
         set_text(s.self_player_name, text(kShortText - 1, "", "\x81\x84"));
@@ -119,8 +138,8 @@ struct Generator {
             while (std::find(own.begin(), own.end(), name) != own.end());
             own.push_back(name);
             set_text(s.self_team[k].name, name);
-            set_text(s.self_team[k].item, text(kShortText - 1, " ", ""));
-            do name = text(kShortText - 1, " ", "");
+            set_text(s.self_team[k].item, spaced(text(kShortText - 1, "", "")));
+            do name = spaced(text(kShortText - 1, "", ""));
             while (std::find(theirs.begin(), theirs.end(), name) != theirs.end());
             theirs.push_back(name);
             set_text(s.opponent_team[k].name, name);

@@ -132,6 +132,7 @@ private:
     std::vector<std::string> japanese_;
     std::vector<std::string> saved_;  // text logs saved so far
     const std::string heading_ = sjis("【");  // begins the line of a turn heading
+    const std::string turn_word_ = sjis("ターン目");
     std::unique_ptr<MatchState> expected_;
     std::unique_ptr<MatchState> before_;
     std::deque<std::string> recent_;
@@ -248,7 +249,9 @@ private:
             } else if (kind == 17 && !clean_) {
                 t += chance(50) ? "\r" : "\n";
             } else if (kind == 18 && lines) {
+                // A line that begins as a turn heading does, its number and ターン目 included.
                 t += "\r\n" + heading_;
+                if (chance(50)) t += std::to_string(below(60)) + turn_word_;
             } else {
                 t += static_cast<char>('0' + below(10));
             }
@@ -260,6 +263,7 @@ private:
     // Changes, byte for byte, what the text log could not carry back: a byte no window shows
     // (a lead byte without its trail byte, 0x80, 0xA0, 0xFD to 0xFF), a separator inside the piece
     // it ends, a line break in a one-line text, a comment line with the shape of a turn heading.
+    // Spaces stay: the reader finds names and items that hold them by the team's own forms.
     void make_carried(Field f, std::string& t) const {
         const auto break_pairs = [&](const char* pair) {
             for (std::size_t i = 0; i + 1 < t.size(); ++i)
@@ -294,7 +298,7 @@ private:
             return;
         }
         for (char& b : t)
-            if (b == '\n' || (b == ' ' && (f == Field::item || f == Field::opponent_name))) b = '_';
+            if (b == '\n') b = '_';
         if (f == Field::player) break_pairs("\x81\x84");
         if (f == Field::own_name) break_pairs("\x81\x97");
         if ((f == Field::own_name || f == Field::opponent_name) && t.empty()) t = "n";

@@ -92,18 +92,19 @@ TEST(TextLogReader, ExampleWrittenAgainAfterTheStartStepIsTheSameFile) {
     EXPECT_TRUE(same_log(read_fixture("example.txt"), out));
 }
 
-// One turn block after the plain selection block (teams A0..A5 and B0..B5 in order).
+// One turn block after the plain selection block (teams A0..A5 and B0..B5 in order, one line of
+// it replaced when rename holds a line and its replacement).
 struct TurnCase {
     const char* what;
-    bool twin_names;  // A1 renamed A5, so that two entries share that name
+    std::pair<const char*, const char*> rename;
     std::initializer_list<std::string_view> block;
     std::function<void(const MatchState&)> check;
 };
 
 TEST(TextLogReader, ReadsTurnBlocksByPosition) {
     const TurnCase cases[] = {
-        {"an opponent name with a space matches nothing; the HP comes from after the space",
-         false,
+        {"an opponent name with a space that no entry has; the HP comes from after the space",
+         {},
          {"{[}1{turn}({normal}){]}", "{self}:A2{@}I2 60{%} {poison} ", "{opp}:B 3 75{%} {para} Z",
           "{self}{>}M1", "{opp}{>}M2"},
          [](const MatchState& s) {
@@ -114,8 +115,8 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.turns[0].self_active, 2);
              EXPECT_EQ(s.self_team[2].status[0], 2);
          }},
-        {"an item with a space shifts the HP; the name still matches",
-         false,
+        {"an item with a space that no entry has shifts the HP; the name still matches",
+         {},
          {"{[}1{turn}({normal}){]}", "{self}:A4{@}I 4 60{%} {toxic} a b", "{opp}:B5 75{%} {normal} ",
           "{opp}{>}M1", "{self}{>}M2"},
          [](const MatchState& s) {
@@ -126,8 +127,45 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.turns[0].opponent_active, 5);
              EXPECT_EQ(s.turns[0].opponent_first, 1);
          }},
+        {"an opponent named with a space, as the team names it",
+         {"B3", "Sir Hopper"},
+         {"{[}1{turn}({normal}){]}", "{self}:A2{@}I2 60{%} {poison} ", "{opp}:Sir Hopper 55{%} {para} Z",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].opponent_active, 3);
+             EXPECT_EQ(s.opponent_team[3].hp_percent[0], 55);
+             EXPECT_EQ(s.opponent_team[3].status[0], 3);
+             EXPECT_STREQ(s.opponent_team[3].other_status[0], "Z");
+         }},
+        {"an item with a space, as the team holds it",
+         {"A4{@}I4", "A4{@}Red Scarf"},
+         {"{[}1{turn}({normal}){]}", "{self}:A4{@}Red Scarf 55{%} {toxic} a b", "{opp}:B5 75{%} {normal} ",
+          "{opp}{>}M1", "{self}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].self_active, 4);
+             EXPECT_EQ(s.self_team[4].hp_percent[0], 55);
+             EXPECT_EQ(s.self_team[4].status[0], 6);
+             EXPECT_STREQ(s.self_team[4].other_status[0], "a b");
+         }},
+        {"the longest form that fits wins: B 1 rather than B",
+         {"B0\r\nB1\r\n", "B\r\nB 1\r\n"},
+         {"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B 1 30{%} {burn} ",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].opponent_active, 1);
+             EXPECT_EQ(s.opponent_team[1].hp_percent[0], 30);
+             EXPECT_EQ(s.opponent_team[1].status[0], 4);
+         }},
+        {"a shorter form fits where the longer does not",
+         {"B0\r\nB1\r\n", "B\r\nB 1\r\n"},
+         {"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B 10{%} {burn} ",
+          "{self}{>}M1", "{opp}{>}M2"},
+         [](const MatchState& s) {
+             EXPECT_EQ(s.turns[0].opponent_active, 0);
+             EXPECT_EQ(s.opponent_team[0].hp_percent[0], 10);
+         }},
         {"weather after a number of three digits; turn numbers are not read",
-         false,
+         {},
          {"{[}123{turn}({sunny}){]}", "{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ",
           "x{self}M1", "M2"},
          [](const MatchState& s) {
@@ -138,7 +176,7 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_STREQ(s.turns[0].second_action, "");
          }},
         {"a status name of more than 4 bytes stores neither status nor other status",
-         false,
+         {},
          {"{[}7{turn}({sand}){]}", "{self}:A0{@}I0 50{%} abcde Z", "{opp}:B0 50{%} {burn}Z x",
           "{self}{>}M1", "{opp}{>}M2"},
          [](const MatchState& s) {
@@ -151,7 +189,7 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_STREQ(s.opponent_team[0].other_status[0], "");
          }},
         {"a text that is no weather or status name gives 0",
-         false,
+         {},
          {"{[}1{turn}(fog){]}", "{self}:A0{@}I0 50{%} abc Z", "{opp}:B0 50{%} {frozen} ",
           "{self}{>}M1", "{opp}{>}M2"},
          [](const MatchState& s) {
@@ -161,8 +199,8 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.opponent_team[0].status[0], 5);
          }},
         {"missing separators: the piece runs to the end of the line, later pieces are empty",
-         false,
-         {"{[}1{turn}{rain}", "{self}:A3{@}I3 80 {poison} Z", "{opp}:B4", "{self}{>}", "{opp}{>}"},
+         {},
+         {"{[}1{turn}", "{self}:A3{@}I3 80 {poison} Z", "{opp}:B4", "{self}{>}", "{opp}{>}"},
          [](const MatchState& s) {
              EXPECT_EQ(s.turns[0].weather, 0);
              EXPECT_EQ(s.turns[0].self_active, 3);
@@ -173,7 +211,7 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.opponent_team[4].hp_percent[0], 0);
          }},
         {"a user line without the mark: the whole rest is the name",
-         false,
+         {},
          {"{[}1{turn}({hail}){]}", "{self}:A1 I1 80{%} {poison} Z", "", "", ""},
          [](const MatchState& s) {
              EXPECT_EQ(s.turns[0].weather, 3);
@@ -182,15 +220,18 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
              EXPECT_EQ(s.self_team[0].status[0], 0);
              EXPECT_EQ(s.turns[0].opponent_first, 1);
          }},
-        {"two creatures of one name: the lower entry",
-         true,
+        {"two entries of one name and item: the lower entry",
+         {"A1{@}I1", "A5{@}I5"},
          {"{[}1{turn}({normal}){]}", "{self}:A5{@}I5 1{%} {normal} ", "{opp}:B1 1{%} {normal} ",
           "{self}{>}M1", "{opp}{>}M2"},
          [](const MatchState& s) { EXPECT_EQ(s.turns[0].self_active, 1); }},
     };
     for (const TurnCase& c : cases) {
         std::string bytes = plain_selection_block() + file_of(c.block);
-        if (c.twin_names) bytes.replace(bytes.find("A1"), 2, "A5");
+        if (c.rename.first != nullptr) {
+            const std::string from = sjis(c.rename.first);
+            bytes.replace(bytes.find(from), from.size(), sjis(c.rename.second));
+        }
         SCOPED_TRACE(c.what);
         auto state = loaded(bytes);
         EXPECT_EQ(state->turn_committed[0], 1);
@@ -222,8 +263,8 @@ TEST(TextLogReader, ConvertsHpAsAtoiHeldAt32Bits) {
 
 TEST(TextLogReader, WeatherWithoutClosingParenthesisIsNormal) {
     for (const std::string& heading :
-         {std::string("{[}1{turn}({rain}"), "{[}1{turn}({rain}" + std::string(3000, 'x') + ")",
-          "{[}1{turn}(" + std::string(255, 'x') + ")"}) {
+         {"{[}1{turn}({rain}" + std::string(3000, 'x') + "){]}",
+          "{[}1{turn}(" + std::string(255, 'x') + "){]}"}) {
         auto state = loaded(plain_selection_block() + file_of({heading}));
         EXPECT_EQ(state->turn_committed[0], 1);
         EXPECT_EQ(state->turns[0].weather, 0);
@@ -244,6 +285,10 @@ TEST(TextLogReader, Comments) {
         {"two lines at the end of the file", "c1\r\nc2\r\n", "c1\r\nc2", false},
         {"the last line without its line end", "c1\r\nc2", "c1\r\nc2", false},
         {"LF line ends", "c1\nc2\n\n" + sjis("{[}2{turn}({rain}){]}\n"), "c1\r\nc2", true},
+        {"no empty line before the heading: only the line end goes",
+         "c1\r\n\x97\x6c\x8e\x71\r\n" + sjis("{[}2{turn}({rain}){]}\r\n"), "c1\r\n\x97\x6c\x8e\x71", true},
+        {"the same with LF line ends", "c\x97\x6c\n" + sjis("{[}2{turn}({rain}){]}\n"), "c\x97\x6c", true},
+        {"a heading right after the second action line", sjis("{[}2{turn}({rain}){]}\r\n"), "", true},
         {"ending in a line break", "c1\r\n\r\n\r\n" + sjis("{[}2{turn}({rain}){]}\r\n"), "c1\r\n",
          true},
         {"a CR as the very last byte is dropped", "c1\r", "c1", false},
@@ -267,8 +312,9 @@ TEST(TextLogReader, Comments) {
     }
 }
 
-// A line is a turn heading only by its shape: 【, ASCII digits, ターン目. Any other line, even
-// one that begins with 【, belongs to the comment it stands in.
+// A line is a turn heading only by its whole shape: 【, ASCII digits, ターン目, then nothing, 】 or
+// (...)】. Any other line, even one that begins much the same way, belongs to the comment it
+// stands in.
 TEST(TextLogReader, HeadingsAreKnownByTheirShape) {
     const struct {
         const char* line;
@@ -283,10 +329,20 @@ TEST(TextLogReader, HeadingsAreKnownByTheirShape) {
         {"{[}1\x83^\x81[\x83\x93({rain}){]}", -1},  // ターン without 目
         {"{[}x1{turn}({rain}){]}", -1},
         {" {[}1{turn}({rain}){]}", -1},
+        {"{[}2{turn}\x82\xcc\x94\xbd\x8f\xc8{]}", -1},  // 【2ターン目の反省】
+        {"{[}2{turn}{]}\x82\xcc\x91\xb1\x82\xab", -1},  // 【2ターン目】の続き
+        {"{[}7{turn}x", -1},
+        {"{[}7{turn}({rain}){]}x", -1},
+        {"{[}7{turn}({rain})", -1},
+        {"{[}7{turn}({rain}", -1},
+        {"{[}7{turn}(){]}{]}", -1},
+        {"{[}7{turn}){]}", -1},
         {"{[}1{turn}({hail}){]}", 3},
         {"{[}12{turn}({sand}){]}", 4},
         {"{[}0{turn}", 0},
-        {"{[}7{turn}x", 0},
+        {"{[}7{turn}{]}", 0},
+        {"{[}7{turn}(){]}", 0},
+        {"{[}7{turn}({rain}) {]}{]}x){]}", 2},
     };
     const std::string turn_one_lines =
         file_of({"{self}:A0{@}I0 1{%} {normal} ", "{opp}:B0 1{%} {normal} ", "{self}{>}M1", "{opp}{>}M2"});
@@ -299,7 +355,7 @@ TEST(TextLogReader, HeadingsAreKnownByTheirShape) {
         const std::string turns = sjis("{[}1{turn}({normal}){]}\r\n") + turn_one_lines + "c1\r\n" + line +
                                   "\r\nc2\r\n\r\n" + sjis("{[}2{turn}({rain}){]}\r\n");
         auto state = loaded(plain_selection_block() + turns);
-        EXPECT_EQ(readable(state->turns[0].comment), heading ? "c" : readable("c1\r\n" + line + "\r\nc2"));
+        EXPECT_EQ(readable(state->turns[0].comment), heading ? "c1" : readable("c1\r\n" + line + "\r\nc2"));
         EXPECT_EQ(state->turn_committed[1], 1);
         EXPECT_EQ(state->turns[1].weather, heading ? c.weather : 2);
 
@@ -307,7 +363,7 @@ TEST(TextLogReader, HeadingsAreKnownByTheirShape) {
         std::string bytes = plain_selection_block();
         bytes.replace(bytes.rfind("X\r\n\r\n"), 5, "s1\r\n" + line + "\r\ns2\r\n\r\n");
         state = loaded(bytes + sjis("{[}1{turn}({sunny}){]}\r\n") + turn_one_lines);
-        EXPECT_EQ(readable(state->selection_comment), heading ? "s" : readable("s1\r\n" + line + "\r\ns2"));
+        EXPECT_EQ(readable(state->selection_comment), heading ? "s1" : readable("s1\r\n" + line + "\r\ns2"));
         EXPECT_EQ(state->turns[0].weather, heading ? c.weather : 1);
     }
 }

@@ -1,6 +1,7 @@
 // The converter's input and output encodings, through iconv.
 #include "convert/convert_encoding.h"
 
+#include <string>
 #include <string_view>
 
 #include "logs/text_encoding.h"
@@ -9,8 +10,14 @@
 long text_log_to_code_page_932(std::string& bytes, std::string& scratch) {
     const DetectedEncoding found = detect_text_encoding(bytes, TextFileKind::text_log);
     if (found.encoding == TextEncoding::code_page_932) return 0;
-    const long replaced = iconv_convert(encoding_name(found.encoding), "CP932",
-                                        std::string_view(bytes).substr(found.mark_bytes), scratch,
+    std::string_view text = std::string_view(bytes).substr(found.mark_bytes);
+    // Each bad sequence becomes one "？", as in the program on every system.
+    std::string mended;
+    if (found.encoding == TextEncoding::utf8) {
+        mend_utf8(text, mended);
+        text = mended;
+    }
+    const long replaced = iconv_convert(encoding_name(found.encoding), "CP932", text, scratch,
                                         converted_replacement);
     if (replaced >= 0) bytes.swap(scratch);
     return replaced;

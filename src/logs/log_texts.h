@@ -66,9 +66,12 @@ inline constexpr char html_lt[] = "&lt;";  // &lt;
 inline constexpr char html_gt[] = "&gt;";  // &gt;
 inline constexpr char html_quot[] = "&quot;";  // &quot;
 
-// Text log reader: a turn heading begins with 【, its number and ターン目, a player name ends at
-// ＞, and the first action line of a turn in which the user acted first begins with 自分.
+// Text log reader: a turn heading is 【, its number and ターン目, then nothing, 】 or (...)】; a
+// player name ends at ＞, and the first action line of a turn in which the user acted first
+// begins with 自分.
 inline constexpr char reader_heading[] = "\x81y";  // 【
 inline constexpr char reader_heading_word[] = "\x83^\x81[\x83\x93\x96\xda";  // ターン目
+inline constexpr char reader_heading_close[] = "\x81z";  // 】
+inline constexpr char reader_heading_weather_close[] = ")\x81z";  // )】
 inline constexpr char reader_name_end[] = "\x81\x84";  // ＞
 inline constexpr char reader_self_side[] = "\x8e\xa9\x95\xaa";  // 自分

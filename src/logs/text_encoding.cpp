@@ -1,6 +1,8 @@
 // The rule that tells a text file's encoding.
 #include "logs/text_encoding.h"
 
+#include <string>
+
 #include "logs/log_texts.h"
 
 namespace {
@@ -12,64 +14,148 @@ bool starts_with(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-// Whether bytes are well-formed UTF-8 holding at least one multi-byte sequence.
-bool utf8_with_multibyte(std::string_view bytes) {
-    bool multibyte = false;
+// What a lead byte asks of the bytes after it: how many bytes the sequence takes (0 for a byte
+// that begins none) and the range of the second byte, which rules out overlong forms, surrogates
+// and code points past U+10FFFF; every later byte is 80 to BF.
+struct LeadRule {
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+LeadRule lead_rule(unsigned char lead) {
+    LeadRule rule;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        rule.length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        rule.length = 3;
+        if (lead == 0xE0) rule.low = 0xA0;
+        if (lead == 0xED) rule.high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        rule.length = 4;
+        if (lead == 0xF0) rule.low = 0x90;
+        if (lead == 0xF4) rule.high = 0x8F;
+    }
+    return rule;
+}
+
+// How many bytes from the start of bytes (at most the sequence's length) follow the rule of
+// their lead byte; 0 when the first byte begins no sequence.
+std::size_t fitting_bytes(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    const LeadRule rule = lead_rule(static_cast<unsigned char>(bytes[0]));
+    if (rule.length == 0) return 0;
+    std::size_t n = 1;
+    while (n < rule.length && n < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[n]);
+        if (n == 1 ? (b < rule.low || b > rule.high) : (b < 0x80 || b > 0xBF)) break;
+        ++n;
+    }
+    return n;
+}
+
+// The length of the bad sequence bytes start with, when they start with no well-formed one: the
+// longest start of a well-formed sequence, or the one byte that can begin none.
+std::size_t bad_sequence_length(std::string_view bytes) {
+    const std::size_t n = fitting_bytes(bytes);
+    return n == 0 ? 1 : n;
+}
+
+// What bytes hold when read as UTF-8.
+struct Utf8Reading {
+    std::size_t multibyte = 0;  // well-formed sequences of two bytes or more
+    std::size_t bad = 0;        // bad sequences, the cut last character not counted
+    bool cut_at_end = false;    // the bytes end inside a character
+    char32_t highest = 0;
+};
+
+Utf8Reading read_as_utf8(std::string_view bytes) {
+    Utf8Reading reading;
     for (std::size_t at = 0; at < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
             ++at;
             continue;
         }
-        const std::size_t length = utf8_sequence_length(bytes.substr(at));
-        if (length == 0) return false;
-        multibyte = true;
-        at += length;
+        const std::string_view rest = bytes.substr(at);
+        const std::size_t length = utf8_sequence_length(rest);
+        if (length > 0) {
+            ++reading.multibyte;
+            char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+            for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(rest[i]) & 0x3F);
+            if (code > reading.highest) reading.highest = code;
+            at += length;
+            continue;
+        }
+        const std::size_t bad = bad_sequence_length(rest);
+        if (at + bad == bytes.size() && fitting_bytes(rest) == bad) {
+            reading.cut_at_end = true;
+        } else {
+            ++reading.bad;
+        }
+        at += bad;
     }
-    return multibyte;
+    return reading;
+}
+
+bool is_cp932_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
+bool is_cp932_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_cp932_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+bool well_formed_cp932(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (is_cp932_single(b)) continue;
+        if (!is_cp932_lead(b) || at + 1 == bytes.size() ||
+            !is_cp932_trail(static_cast<unsigned char>(bytes[at + 1]))) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::size_t utf8_sequence_length(std::string_view bytes) {
     if (bytes.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    // The range of the second byte, which rules out overlong forms, surrogates and code points
-    // past U+10FFFF; every later byte is 80 to BF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
+    if (static_cast<unsigned char>(bytes[0]) < 0x80) return 1;
+    const std::size_t length = lead_rule(static_cast<unsigned char>(bytes[0])).length;
+    return length > 0 && fitting_bytes(bytes) == length ? length : 0;
+}
+
+std::size_t mend_utf8(std::string_view bytes, std::string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    std::size_t mended = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::string_view rest = bytes.substr(at);
+        const std::size_t length = utf8_sequence_length(rest);
+        if (length > 0) {
+            out.append(rest.substr(0, length));
+            at += length;
+            continue;
+        }
+        out += "\xEF\xBF\xBD";
+        ++mended;
+        at += bad_sequence_length(rest);
     }
-    if (bytes.size() < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
+    return mended;
 }
 
 DetectedEncoding detect_text_encoding(std::string_view bytes, TextFileKind kind) {
     if (starts_with(bytes, "\xEF\xBB\xBF")) return {TextEncoding::utf8, 3};
     if (starts_with(bytes, "\xFF\xFE")) return {TextEncoding::utf16le, 2};
     if (starts_with(bytes, "\xFE\xFF")) return {TextEncoding::utf16be, 2};
-    if (!utf8_with_multibyte(bytes)) return {TextEncoding::code_page_932, 0};
+    const Utf8Reading utf8 = read_as_utf8(bytes);
+    constexpr DetectedEncoding code_page_932{TextEncoding::code_page_932, 0};
+    if (utf8.multibyte == 0 || utf8.bad * 16 >= utf8.multibyte) return code_page_932;
     if (kind == TextFileKind::text_log &&
-        (bytes.find(utf8_heading) == std::string_view::npos ||
-         bytes.find(std::string_view(reader_heading)) != std::string_view::npos)) {
-        return {TextEncoding::code_page_932, 0};
+        (bytes.find(utf8_heading) == std::string_view::npos || starts_with(bytes, reader_heading))) {
+        return code_page_932;
+    }
+    if (kind == TextFileKind::player_file && utf8.highest <= 0x7FF && well_formed_cp932(bytes)) {
+        return code_page_932;
     }
     return {TextEncoding::utf8, 0};
 }

@@ -66,8 +66,9 @@ const char* at(const Line& line, std::size_t p) {
     return static_cast<std::size_t>(line.end - line.begin) > p ? line.begin + p : line.end;
 }
 
-// A turn heading is "【", one or more ASCII digits, then "ターン目"; a comment line may begin with
-// "【" as a note does, so the mark alone is not enough.
+// A turn heading is the whole line "【", one or more ASCII digits, "ターン目", then nothing, "】"
+// or "(" any text ")】". A comment line may begin much the same way ("【2ターン目の反省】"), so
+// nothing less than the whole shape will do.
 bool is_heading(const Line& line) {
     if (line.end - line.begin < 2 || line.begin[0] != reader_heading[0] ||
         line.begin[1] != reader_heading[1]) {
@@ -77,8 +78,18 @@ bool is_heading(const Line& line) {
     const char* digits = p;
     while (p < line.end && *p >= '0' && *p <= '9') ++p;
     const std::size_t word = sizeof reader_heading_word - 1;
-    return p > digits && static_cast<std::size_t>(line.end - p) >= word &&
-           std::memcmp(p, reader_heading_word, word) == 0;
+    if (p == digits || static_cast<std::size_t>(line.end - p) < word ||
+        std::memcmp(p, reader_heading_word, word) != 0) {
+        return false;
+    }
+    p += word;
+    const std::size_t rest = static_cast<std::size_t>(line.end - p);
+    const std::size_t close = sizeof reader_heading_close - 1;
+    const std::size_t weather_close = sizeof reader_heading_weather_close - 1;
+    if (rest == 0) return true;
+    if (rest == close) return std::memcmp(p, reader_heading_close, close) == 0;
+    return rest >= 1 + weather_close && *p == '(' &&
+           std::memcmp(line.end - weather_close, reader_heading_weather_close, weather_close) == 0;
 }
 
 template <std::size_t N>
@@ -155,43 +166,85 @@ void read_creature_state(const char* p, const char* end, CreatureRecord& creatur
     set_field(creature.other_status[i], space + 1, end);
 }
 
+// Whether [p, end) begins with text, returning the position after it.
+bool begins_with(const char*& p, const char* end, const char* text, std::size_t length) {
+    if (static_cast<std::size_t>(end - p) < length || std::memcmp(p, text, length) != 0) return false;
+    p += length;
+    return true;
+}
+
+// The team entry whose written form, "name＠item " for the user's side and "name " for the
+// opponent's, begins [p, end): the longest such form, the first entry among equal ones; -1 when
+// none fits. after receives the position after the form. Names and items may hold spaces, so the
+// team itself tells where the name ends.
+int find_by_form(const CreatureRecord (&team)[kTeamSize], bool with_item, const char* p,
+                 const char* end, const char*& after) {
+    int found = -1;
+    for (int k = 0; k < kTeamSize; ++k) {
+        const char* q = p;
+        if (!begins_with(q, end, team[k].name, strnlen(team[k].name, kShortText))) continue;
+        if (with_item && !(begins_with(q, end, log_at, 2) &&
+                           begins_with(q, end, team[k].item, strnlen(team[k].item, kShortText)))) {
+            continue;
+        }
+        if (!begins_with(q, end, " ", 1)) continue;
+        if (found < 0 || q > after) {
+            found = k;
+            after = q;
+        }
+    }
+    return found;
+}
+
 // "自分:name＠item HP％ status other"
 void read_self_state(const Line& line, MatchState& state, int i) {
     TurnRecord& turn = state.turns[i];
     const char* name = at(line, 5);
-    const char* mark = find_pair(name, line.end, log_at);
-    const int k = find_name(state.self_team, name, mark);
+    const char* hp = nullptr;
+    int k = find_by_form(state.self_team, true, name, line.end, hp);
+    if (k < 0) {
+        // No entry's form fits: the name ends at the first "＠", the item at the space after it.
+        const char* mark = find_pair(name, line.end, log_at);
+        k = find_name(state.self_team, name, mark);
+        const char* item_end = mark == line.end ? line.end : find_byte(mark + 2, line.end, ' ');
+        hp = item_end == line.end ? line.end : item_end + 1;
+    }
     if (k >= 0) turn.self_active = k;
     CreatureRecord& creature = state.self_team[turn.self_active];
-    // The item is skipped up to the first space after the "＠".
-    const char* item_end = mark == line.end ? line.end : find_byte(mark + 2, line.end, ' ');
-    if (item_end == line.end) {
+    if (hp == line.end) {
         creature.hp_percent[i] = 0;
         return;
     }
-    read_creature_state(item_end + 1, line.end, creature, i);
+    read_creature_state(hp, line.end, creature, i);
 }
 
 // "相手:name HP％ status other"
 void read_opponent_state(const Line& line, MatchState& state, int i) {
     TurnRecord& turn = state.turns[i];
     const char* name = at(line, 5);
-    const char* space = find_byte(name, line.end, ' ');
-    const int k = find_name(state.opponent_team, name, space);
+    const char* hp = nullptr;
+    int k = find_by_form(state.opponent_team, false, name, line.end, hp);
+    if (k < 0) {
+        // No entry's form fits: the name ends at the first space.
+        const char* space = find_byte(name, line.end, ' ');
+        k = find_name(state.opponent_team, name, space);
+        hp = space == line.end ? line.end : space + 1;
+    }
     if (k >= 0) turn.opponent_active = k;
     CreatureRecord& creature = state.opponent_team[turn.opponent_active];
-    if (space == line.end) {
+    if (hp == line.end) {
         creature.hp_percent[i] = 0;
         return;
     }
-    read_creature_state(space + 1, line.end, creature, i);
+    read_creature_state(hp, line.end, creature, i);
 }
 
 // The bytes of a comment as its lines were read: the raw span [begin, end) of the file with each
-// CR LF taken as LF. Drops its last count bytes (a CR LF counting as one).
-const char* drop_last_bytes(const char* begin, const char* end, int count) {
-    for (; count > 0 && end > begin; --count) {
-        end -= end[-1] == '\n' && end - 1 > begin && end[-2] == '\r' ? 2 : 1;
+// CR LF taken as LF. Drops at most count line breaks from its end (a CR LF counting as one), and
+// never any other byte: a hand-edited log may lack the empty line before a heading.
+const char* drop_line_breaks(const char* begin, const char* end, int count) {
+    for (; count > 0 && end > begin && end[-1] == '\n'; --count) {
+        end -= end - 1 > begin && end[-2] == '\r' ? 2 : 1;
     }
     return end;
 }
@@ -297,16 +350,16 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
     const char* comment_begin = cursor.next;
     while (read_line(cursor, line)) {
         if (is_heading(line)) {
-            // The last two line ends before the heading are the comment's own and the empty line's.
+            // The line ends before the heading are the comment's own and the empty line's.
             set_comment(turn.comment, kActionText, comment_begin,
-                        drop_last_bytes(comment_begin, line.begin, 2));
+                        drop_line_breaks(comment_begin, line.begin, 2));
             heading = line;
             return true;
         }
     }
     // At the end of the file only the line end of the comment's last line is dropped.
     const char* end = cursor.end;
-    if (end > comment_begin && end[-1] == '\n') end = drop_last_bytes(comment_begin, end, 1);
+    end = drop_line_breaks(comment_begin, end, 1);
     set_comment(turn.comment, kActionText, comment_begin, end);
     return false;
 }
@@ -344,7 +397,7 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     while (read_line(cursor, line) && !is_heading(line)) {
     }
     set_comment(state.selection_comment, kSelectionText, comment_begin,
-                drop_last_bytes(comment_begin, line.begin, 2));
+                drop_line_breaks(comment_begin, line.begin, 2));
 
     for (int i = 0; i < kTurns; ++i) {
         if (!read_turn(cursor, line, state, i)) break;

@@ -23,18 +23,39 @@ struct Converter {
     bool open() const { return cd != reinterpret_cast<iconv_t>(-1); }
 };
 
-// Converts [src, src + left) onto the end of out until the end or until iconv stops at a sequence
-// it cannot convert: then returns false with errno set and src, left at that sequence.
-bool run(iconv_t cd, const char*& src, std::size_t& left, std::string& out) {
-    char buffer[8192];
+// How many bytes iconv is handed at a time. glibc's iconv, stopping at a character the target
+// lacks, spends time in proportion to the input it was handed, so handing it the whole rest of a
+// text at each stop makes a text full of such characters take quadratic time; a small window
+// keeps each stop cheap and costs nothing measurable where there is no stop.
+constexpr std::size_t kWindow = 64;
+
+// Converts [src, src + left) onto the end of out, a window at a time, until the end (or, with
+// one_window, the end of the first window) or until iconv stops at a sequence it cannot convert:
+// then returns false with errno set and src, left at that sequence. A sequence cut by the end of
+// a window is handed again whole with the next one.
+bool run(iconv_t cd, const char*& src, std::size_t& left, std::string& out, bool one_window = false) {
+    char buffer[4 * kWindow];
     while (left > 0) {
+        const std::size_t before = left;
+        std::size_t window = left < kWindow ? left : kWindow;
+        const std::size_t handed = window;
         char* in = const_cast<char*>(src);
         char* dst = buffer;
         std::size_t room = sizeof buffer;
-        const std::size_t rc = iconv(cd, &in, &left, &dst, &room);
-        src = in;
+        const std::size_t rc = iconv(cd, &in, &window, &dst, &room);
+        const int error = errno;
+        const std::size_t used = handed - window;
+        src += used;
+        left -= used;
         out.append(buffer, static_cast<std::size_t>(dst - buffer));
-        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+        if (rc == static_cast<std::size_t>(-1) && error != E2BIG) {
+            const bool cut_by_window = error == EINVAL && handed < before && used > 0;
+            if (!cut_by_window) {
+                errno = error;
+                return false;
+            }
+        }
+        if (one_window) break;
     }
     return true;
 }
@@ -89,13 +110,16 @@ long iconv_convert(const char* from, const char* to, std::string_view in, std::s
     std::string wide;
     const char* src = in.data();
     std::size_t left = in.size();
-    for (;;) {
+    // A window at a time: decoded to UTF-32, then encoded, so that the UTF-32 form of a large
+    // text is never held whole.
+    while (left > 0) {
         wide.clear();
-        const bool finished = run(decoder.cd, src, left, wide);
+        const bool decoded = run(decoder.cd, src, left, wide, true);
+        const int error = errno;
         replaced += encode(encoder.cd, wide, out, replacement);
-        if (finished) break;
+        if (decoded) continue;
         // EILSEQ, or EINVAL for a sequence cut off by the end of the text.
-        const std::size_t n = errno == EINVAL ? left : invalid_length(from, src, left);
+        const std::size_t n = error == EINVAL ? left : invalid_length(from, src, left);
         src += n;
         left -= n;
         out.append(replacement);

@@ -9,8 +9,14 @@ bool text_file_to_code_page_932(Toolkit& toolkit, std::string& bytes, TextFileKi
     const DetectedEncoding found = detect_text_encoding(bytes, kind);
     if (found.encoding == TextEncoding::code_page_932) return false;
     std::string converted;
-    const bool replaced = toolkit.to_code_page_932(
-        found.encoding, std::string_view(bytes).substr(found.mark_bytes), converted);
+    std::string_view text = std::string_view(bytes).substr(found.mark_bytes);
+    std::string mended;
+    bool replaced = false;
+    if (found.encoding == TextEncoding::utf8) {
+        replaced = mend_utf8(text, mended) > 0;
+        text = mended;
+    }
+    replaced = toolkit.to_code_page_932(found.encoding, text, converted) || replaced;
     bytes.swap(converted);
     return replaced;
 }

@@ -75,14 +75,6 @@ std::string encoded_log_fault(std::string_view written) {
     for (const auto& form : forms) {
         if (!encoded_with_iconv(written, form.encoding, form.mark, file)) return std::string(form.name) + ": iconv failed";
         const DetectedEncoding found = detect_text_encoding(file, TextFileKind::text_log);
-        // Without a mark the rule gives way to a log in which the two bytes of 【 in code page
-        // 932 stand anywhere, as they do when a character whose UTF-8 form ends in 81 comes
-        // before a "y".
-        if (!form.mark && file.find("\x81y") != std::string::npos) {
-            if (found.encoding != TextEncoding::code_page_932)
-                return std::string(form.name) + ": read as UTF-8 although it holds 81 79";
-            continue;
-        }
         if (found.encoding != form.encoding) return std::string(form.name) + ": not recognised";
         if (text_file_to_code_page_932(toolkit, file, TextFileKind::text_log))
             return std::string(form.name) + ": a character was replaced";

@@ -93,11 +93,34 @@ void opponent_log_order(const MatchState& s, std::vector<const CreatureRecord*>&
         if (k != s.opponent_lead) order.push_back(&s.opponent_team[k]);
 }
 
-// The reader takes the first creature of the team whose name is the one in the state line.
-bool found_by_name(const std::vector<const CreatureRecord*>& order, const CreatureRecord& active) {
-    for (const CreatureRecord* c : order)
-        if (view(c->name) == view(active.name)) return c == &active;
-    return false;
+// The reader takes the creature of the team, in log order, whose written form ("name＠item " of
+// the user's, "name " of the opponent's) is the longest to begin the rest of the state line, the
+// first among equal forms.
+bool found_by_form(const std::vector<const CreatureRecord*>& order, const CreatureRecord& active,
+                   bool with_item, std::string_view line_rest) {
+    const auto form = [&](const CreatureRecord* c) {
+        std::string f(view(c->name));
+        if (with_item) f.append(log_at).append(view(c->item));
+        return f + " ";
+    };
+    const CreatureRecord* found = nullptr;
+    std::size_t longest = 0;
+    for (const CreatureRecord* c : order) {
+        const std::string f = form(c);
+        if (line_rest.substr(0, f.size()) == f && (found == nullptr || f.size() > longest)) {
+            found = c;
+            longest = f.size();
+        }
+    }
+    return found == &active;
+}
+
+// A state line of turn index i after "自分:" or "相手:", as the text log writes it.
+std::string state_rest(const CreatureRecord& c, bool with_item, int i) {
+    std::string rest(view(c.name));
+    if (with_item) rest.append(log_at).append(view(c.item));
+    rest += " " + std::to_string(c.hp_percent[i]) + log_percent + " " + status_name(c.status[i]) + " ";
+    return rest.append(view(c.other_status[i]));
 }
 
 std::string of_turn(const char* what, int i, int value) {
@@ -223,11 +246,17 @@ std::string match_state_fault(const MatchState& s) {
     return {};
 }
 
-bool turn_heading_shaped(std::string_view line) {
+bool turn_heading_shaped(std::string_view text) {
+    // The line as the reader takes it: up to its LF, without a CR right before that LF.
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (line.size() < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.compare(0, 2, "\x81y") != 0) return false;  // 【
     std::size_t p = 2;
     while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
-    return p > 2 && line.compare(p, 8, "\x83^\x81[\x83\x93\x96\xda") == 0;  // ターン目
+    if (p == 2 || line.compare(p, 8, "\x83^\x81[\x83\x93\x96\xda") != 0) return false;  // ターン目
+    const std::string_view rest = line.substr(p + 8);
+    return rest.empty() || rest == "\x81z" ||  // 】
+           (rest.size() >= 4 && rest[0] == '(' && rest.substr(rest.size() - 3) == ")\x81z");  // (...)】
 }
 
 bool text_log_carries(const MatchState& s) {
@@ -251,9 +280,10 @@ bool text_log_carries(const MatchState& s) {
         const TurnRecord& t = s.turns[i];
         const CreatureRecord& own = team_entry(s.self_team, t.self_active);
         const CreatureRecord& theirs = team_entry(s.opponent_team, t.opponent_active);
-        if (view(own.item).find(' ') != std::string_view::npos) return false;
-        if (view(theirs.name).find(' ') != std::string_view::npos) return false;
-        if (!found_by_name(own_order, own) || !found_by_name(opponent_order, theirs)) return false;
+        if (!found_by_form(own_order, own, true, state_rest(own, true, i)) ||
+            !found_by_form(opponent_order, theirs, false, state_rest(theirs, false, i))) {
+            return false;
+        }
         if (!one_line(view(own.other_status[i])) || !one_line(view(theirs.other_status[i]))) return false;
         if (!one_line(view(t.first_action)) || !one_line(view(t.second_action))) return false;
         if (t.comment[0] != '\0' && !comment_carried(view(t.comment), kActionText)) return false;

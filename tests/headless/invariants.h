@@ -15,14 +15,15 @@
 std::string match_state_fault(const MatchState& state);
 
 // Whether a text log written from state reads back as the same log. The format cannot carry a
-// line break in a one-line text, a separator inside the piece it ends (a space in an opponent's
-// name or in an item, "＠" in a name of the user's team, "＞" in a player name), a comment line
-// that has the shape of a turn heading, a comment longer than its field once its line breaks
-// are CR LF, a creature in play whose name an earlier creature of its team in the log also
-// has, nor a byte that no window shows (a load turns it into "・").
+// line break in a one-line text, a separator inside the piece it ends ("＠" in a name of the
+// user's team, "＞" in a player name), a comment line that has the shape of a turn heading, a
+// comment longer than its field once its line breaks are CR LF, a creature in play that the
+// written form of another creature of its team, longer or earlier in the log, also fits, nor a
+// byte that no window shows (a load turns it into "・").
 bool text_log_carries(const MatchState& state);
 
-// Whether a line has the shape of a turn heading: 【, one or more ASCII digits, ターン目.
+// Whether the line text begins with has the shape of a turn heading: 【, one or more ASCII
+// digits, ターン目, then nothing, 】 or (...)】.
 bool turn_heading_shaped(std::string_view line);
 
 // Every line feed of bytes is the end of a CR LF.
