@@ -128,18 +128,25 @@ std::size_t mend_utf8(std::string_view bytes, std::string& out) {
     out.clear();
     out.reserve(bytes.size());
     std::size_t mended = 0;
+    std::size_t run = 0;  // where the well-formed bytes not yet copied begin
     for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const std::string_view rest = bytes.substr(at);
         const std::size_t length = utf8_sequence_length(rest);
         if (length > 0) {
-            out.append(rest.substr(0, length));
             at += length;
             continue;
         }
+        out.append(bytes.substr(run, at - run));
         out += "\xEF\xBF\xBD";
         ++mended;
         at += bad_sequence_length(rest);
+        run = at;
     }
+    out.append(bytes.substr(run));
     return mended;
 }
 

@@ -1,13 +1,16 @@
 // Whole-text conversions through iconv. Most texts convert in one pass; a text that holds
 // something iconv stops at is converted again through UTF-32, where a byte sequence that is no
 // character of the source (stopped at while decoding) is told apart from a character the target
-// lacks (stopped at while encoding), so that each is dropped whole and replaced once.
+// lacks (found while encoding), so that each is dropped whole and replaced once. Either way the
+// time is linear in the text, however many such characters it holds.
 #include "platform/iconv_text.h"
 
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -74,18 +77,66 @@ std::size_t invalid_length(const char* from, const char* at, std::size_t left) {
     return n;
 }
 
-// Encodes UTF-32LE text onto the end of out; each character to lacks becomes replacement.
-long encode(iconv_t cd, const std::string& wide, std::string& out, std::string_view replacement) {
-    long replaced = 0;
-    const char* src = wide.data();
-    std::size_t left = wide.size();
-    while (!run(cd, src, left, out)) {
-        const std::size_t n = left < 4 ? left : 4;
-        src += n;
-        left -= n;
-        out.append(replacement);
-        ++replaced;
+// The target forms of the characters of one text, each asked of iconv once: a text full of
+// characters the target lacks would stop iconv at every one of them, and a stop costs far more
+// than a look-up. A form of the Basic Multilingual Plane is held as its length in the top byte
+// (0: not asked yet; kLacks: the target lacks it) and its one to three bytes below.
+struct TargetForms {
+    iconv_t cd;
+    std::vector<std::uint32_t> of_bmp = std::vector<std::uint32_t>(0x10000, 0);
+};
+
+constexpr std::uint32_t kLacks = 0xFF;
+
+// Converts the one UTF-32LE character at unit into bytes (room for 16); returns how many bytes it
+// took, or -1 when the target lacks it.
+int encode_one(iconv_t cd, const char* unit, char* bytes) {
+    char* in = const_cast<char*>(unit);
+    std::size_t left = 4;
+    char* dst = bytes;
+    std::size_t room = 16;
+    if (iconv(cd, &in, &left, &dst, &room) == static_cast<std::size_t>(-1)) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return -1;
+    }
+    return static_cast<int>(dst - bytes);
+}
+
+// Encodes UTF-32LE text onto the end of out; each character to lacks becomes replacement.
+long encode(TargetForms& forms, const std::string& wide, std::string& out, std::string_view replacement) {
+    long replaced = 0;
+    char bytes[16];
+    for (std::size_t at = 0; at + 4 <= wide.size(); at += 4) {
+        const char* unit = wide.data() + at;
+        const auto* u = reinterpret_cast<const unsigned char*>(unit);
+        const std::uint32_t code = u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
+        int length;
+        if (code < 0x10000) {
+            std::uint32_t& known = forms.of_bmp[code];
+            if (known == 0) {
+                length = encode_one(forms.cd, unit, bytes);
+                if (length < 0) {
+                    known = kLacks << 24;
+                } else if (length >= 1 && length <= 3) {
+                    known = static_cast<std::uint32_t>(length) << 24;
+                    for (int i = 0; i < length; ++i) {
+                        known |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
+                    }
+                }
+            }
+            if (known != 0) {
+                length = (known >> 24) == kLacks ? -1 : static_cast<int>(known >> 24);
+                for (int i = 0; i < length; ++i) bytes[i] = static_cast<char>((known >> (16 - 8 * i)) & 0xFF);
+            }
+        } else {
+            length = encode_one(forms.cd, unit, bytes);
+        }
+        if (length < 0) {
+            out.append(replacement);
+            ++replaced;
+        } else {
+            out.append(bytes, static_cast<std::size_t>(length));
+        }
     }
     return replaced;
 }
@@ -106,6 +157,7 @@ long iconv_convert(const char* from, const char* to, std::string_view in, std::s
     Converter decoder("UTF-32LE", from);
     Converter encoder(to, "UTF-32LE");
     if (!decoder.open() || !encoder.open()) return -1;
+    TargetForms forms{encoder.cd};
     long replaced = 0;
     std::string wide;
     const char* src = in.data();
@@ -116,7 +168,7 @@ long iconv_convert(const char* from, const char* to, std::string_view in, std::s
         wide.clear();
         const bool decoded = run(decoder.cd, src, left, wide, true);
         const int error = errno;
-        replaced += encode(encoder.cd, wide, out, replacement);
+        replaced += encode(forms, wide, out, replacement);
         if (decoded) continue;
         // EILSEQ, or EINVAL for a sequence cut off by the end of the text.
         const std::size_t n = error == EINVAL ? left : invalid_length(from, src, left);
