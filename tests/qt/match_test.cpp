@@ -478,6 +478,42 @@ private slots:
         QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
     }
 
+    // A log re-saved in UTF-8 without a mark by an editor that cut its last character, with a
+    // selection comment line that begins like a turn heading and holds 、y (whose UTF-8 form
+    // holds the code page 932 bytes of 【): every line stays where it was, the cut character
+    // becomes ？ with the notice, and a save writes the log as it was.
+    void a_utf8_log_with_a_note_like_a_heading_and_a_cut_character_loads_whole() {
+        const Names names = japanese_names();
+        QString text = decode_cp932(expected_with(fixture("example.txt"), names));
+        text.replace(u("様子見から"), u("様子見から\r\n【2ターン目の反省】、y"));
+        QByteArray bytes = text.toUtf8();
+        bytes.append("\xE3\x81", 2);
+        const QString log = QDir::current().filePath(u("utf8.txt"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        ProgramRun s;
+        {
+            DialogAnswer load = DialogAnswer::file(log);
+            DialogAnswer notice = DialogAnswer::message();
+            s.click(207);
+            QVERIFY(load.answered());
+            QVERIFY(notice.answered());
+            QCOMPARE(notice.seen().at(1), u("一部の文字は変換できないため「？」に置き換えました"));
+        }
+        QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
+        QCOMPARE(s.text(304), u("普通"));
+        s.click(203);
+        QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 60％ 毒 ")));
+        QCOMPARE(s.text(124), u("読み勝ち！\n次は交代\n？"));
+        QVERIFY(save(s, 204, QDir::current().filePath(u("again.txt"))));
+        const std::string expected = to_cp932(text + u("？\r\n"));
+        const std::string got = read_bytes(QDir::current().filePath(u("again.txt")));
+        QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+    }
+
     // The example log with a last comment of a line cut after the lead byte of み and the file
     // cut after a lead byte: each half character shows as "・" and is saved as one, as on every
     // backend.

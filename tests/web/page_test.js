@@ -143,6 +143,30 @@ test('a log saved by Notepad in UTF-16 loads, with a notice of the character cod
     await s.close();
 });
 
+// A log re-saved in UTF-8 without a mark by an editor that cut its last character, with a
+// selection comment line that begins like a turn heading and holds 、y (whose UTF-8 form holds
+// the code page 932 bytes of 【): every line stays where it was, the cut character becomes ？
+// with the notice, and a save writes the log as it was, the same bytes as on every backend.
+test('a UTF-8 log with a note like a heading and a cut last character loads whole', async () => {
+    const names = japaneseNames();
+    const text = unsjis(expectedWith(fixture('example.txt'), names))
+        .replace('様子見から', '様子見から\r\n【2ターン目の反省】、y');
+    const log = path.join(output, 'utf8.txt');
+    fs.writeFileSync(log, Buffer.concat([Buffer.from(text, 'utf8'), Buffer.from([0xe3, 0x81])]));
+    const s = await ProgramRun.open(browser);
+    await s.load(log);
+    assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
+    await s.waitPainted(10, 10, '1ターン目');
+    assert.equal(await s.text(304), '普通');
+    await s.click(203);
+    await s.waitPainted(30, 85, '自分:うま＠羽根 60％ 毒 ');
+    assert.equal(await s.text(124), '読み勝ち！\n次は交代\n？');
+    const saved = await s.save(204, 'again-utf8');
+    assertSameBytes(saved.bytes, sjis(text + '？\r\n'), saved.name);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
 // The example log with a last comment of a line cut after the lead byte of み and the file cut
 // after a lead byte: each half character shows as "・" and is saved as one, the same bytes as on
 // every backend.

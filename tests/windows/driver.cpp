@@ -23,6 +23,7 @@
 #include "check.h"
 #include "driver_support.h"
 #include "program/log_command_texts.h"
+#include "program/text_file_encoding.h"
 #include "program/ui_texts.h"
 
 namespace {
@@ -726,6 +727,47 @@ void window_fits_and_scrolls(const Paths& paths) {
     closes_with_code_0(app);
 }
 
+// A log re-saved in UTF-8 without a mark by an editor that cut its last character, with a
+// selection comment line that begins like a turn heading and holds 、y (whose UTF-8 form holds the
+// code page 932 bytes of 【): every line stays where it was, the cut character becomes ？ with the
+// notice, and a save writes the log as it was, the same bytes as on every backend.
+void utf8_log(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"utf8-log");
+    std::string log;
+    if (!CHECK(read_file(paths.fixtures + L"\\example.txt", log) && log.find("\r\nX\r\n") != std::string::npos)) return;
+    // X, then 【2ターン目の反省】、y
+    log.insert(log.find("\r\nX\r\n") + 3,
+               "\r\n\x81y2\x83^\x81[\x83\x93\x96\xda\x82\xcc\x94\xbd\x8f\xc8\x81z\x81\x41y");
+    const std::wstring wide = from_cp932(log);
+    std::string utf8_form(wide.size() * 3, '\0');
+    utf8_form.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                                                  utf8_form.data(), static_cast<int>(utf8_form.size()),
+                                                                  nullptr, nullptr)));
+    write_file(folder + L"\\utf8.txt", utf8_form + "\xE3\x81");
+    if (!start(app, paths, folder)) return;
+
+    click_later(app, 207);
+    answer_file_dialog(app, folder + L"\\utf8.txt");
+    HWND box = wait_dialog(app);
+    if (CHECK_DETAIL(box != nullptr, "no notice")) {
+        CHECK(text(GetDlgItem(box, 0xFFFF)) == from_cp932(text_characters_replaced));
+        press_dialog_button(box, IDOK);
+    }
+    if (!CHECK(wait_until([&] { return control(app, 203) != nullptr; }))) {
+        stop(app);
+        return;
+    }
+    CHECK(choice(app, 304) == 0);
+    click(app, 203);
+    CHECK_DETAIL(text(app, 124) == L"Y\r\n\uff1f", utf8(text(app, 124)));  // Y, ？
+    std::string saved;
+    if (save_as(app, 204, folder + L"\\again.txt") && read_file(folder + L"\\again.txt", saved)) {
+        CHECK_DETAIL(saved == log + "\x81H\r\n", utf8(from_cp932(saved)));
+    }
+    closes_with_code_0(app);
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -740,6 +782,7 @@ const Scenario kScenarios[] = {
     {"load", load_and_continue},
     {"cut-log", cut_log},
     {"fit", window_fits_and_scrolls},
+    {"utf8-log", utf8_log},
 };
 
 }  // namespace
