@@ -264,24 +264,41 @@ TEST_F(Convert, AnOutputThatCannotBeWrittenIsARefusal) {
 }
 
 // Under a file-size limit (ulimit -f) an output too large is refused with the system's reason,
-// and the converter goes on with the next log rather than being ended by SIGXFSZ.
+// and the converter goes on with the next log rather than being ended by SIGXFSZ. An output that
+// was there keeps its old bytes; one that was not is not left behind cut short.
 TEST_F(Convert, AnOutputPastTheFileSizeLimitIsARefusal) {
-    rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    // The text log of example.txt is 294 bytes, that of hand_edited.txt 522.
-    rlimit limited = before;
-    limited.rlim_cur = 400;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Outcome run = convert({"--to", "text", "--out-dir", (dir / "out").string(),
-                                 fixture_path("hand_edited.txt"), fixture_path("example.txt")});
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(line_count(run.err), 1) << run.err;
-    EXPECT_NE(run.err.find("hand_edited.txt: cannot write " + (dir / "out" / "hand_edited.txt").string() + ": " +
-                           std::strerror(EFBIG)),
-              std::string::npos)
-        << run.err;
-    EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "example.txt")));
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over an existing output" : "a new output");
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        const fs::path refused = dir / "out" / "hand_edited.txt";
+        const std::string old_bytes = "an older output\r\n";
+        if (existed) std::ofstream(refused, std::ios::binary) << old_bytes;
+        rlimit before {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        // The text log of example.txt is 294 bytes, that of hand_edited.txt 522.
+        rlimit limited = before;
+        limited.rlim_cur = 400;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const Outcome run = convert({"--to", "text", "--out-dir", (dir / "out").string(),
+                                     fixture_path("hand_edited.txt"), fixture_path("example.txt")});
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(line_count(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find("hand_edited.txt: cannot write " + refused.string() + ": " +
+                               std::strerror(EFBIG)),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "example.txt")));
+        if (existed) {
+            EXPECT_EQ(slurp(refused), old_bytes);
+        } else {
+            EXPECT_FALSE(fs::exists(refused));
+        }
+        // Nothing else is left in the folder: no temporary file beside the outputs.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()),
+                  existed ? 2 : 1);
+    }
 }
 
 // A folder the user may not write in is named as what refused the output, not the file.
@@ -307,8 +324,7 @@ TEST_F(Convert, AFolderWithoutWritePermissionIsNamed) {
 }
 
 TEST_F(Convert, ReplacesAnExistingOutput) {
-    // An output is written over in place: an older file longer or shorter than the new one
-    // holds the new bytes alone afterwards.
+    // An older file longer or shorter than the new output holds the new bytes alone afterwards.
     const fs::path output = dir / "out.txt";
     for (const std::string& old : {std::string(100000, 'x'), std::string("short")}) {
         std::ofstream(output, std::ios::binary) << old;
