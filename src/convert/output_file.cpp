@@ -51,8 +51,8 @@ bool write_over(int fd, const char* path, const std::string& bytes) {
         }
         const int error = errno;
         // A full disk may have let part of the room be taken: the old length comes back.
-        if (ftruncate(fd, info.st_size) != 0) {
-        }
+        const bool restored = ftruncate(fd, info.st_size) == 0;
+        (void)restored;
         errno = error;
         return close_keeping_error(fd, false);
     }
