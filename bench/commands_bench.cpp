@@ -309,3 +309,32 @@ BENCHMARK(BM_paint_status_panel_entry);
 BENCHMARK(BM_paint_status_panel_turn);
 
 }  // namespace
+
+// The recovery copy of the full match at turn 50 (the largest copy there is), in a folder as on
+// Linux: written after a change (made, told from the last one, the file replaced unflushed),
+// and looked at when nothing changed, as the copy's timer does.
+void recovery_copy_bench(benchmark::State& bench, bool changed) {
+    ScratchFolder folder;
+    HeadlessApp app;
+    app.toolkit().copies.folder = folder.file("state");
+    start_full_match(app);
+    go_to_turn(app.program(), kTurns);
+    program_keep_copy(app.program());
+    const int writes = app.toolkit().copy_writes;
+    const std::uint64_t before = allocations_so_far();
+    int n = 0;
+    for (auto _ : bench) {
+        if (changed) app.type(124, ++n % 2 ? "a" : "b");
+        program_keep_copy(app.program());
+    }
+    count_allocations(bench, before);
+    const int written = app.toolkit().copy_writes - writes;
+    if (written != (changed ? static_cast<int>(bench.iterations()) : 0)) bench.SkipWithError("wrong number of copies");
+    bench.counters["copy_bytes"] = static_cast<double>(app.toolkit().own_copy.size());
+}
+
+void BM_recovery_copy_write(benchmark::State& bench) { recovery_copy_bench(bench, true); }
+void BM_recovery_copy_unchanged(benchmark::State& bench) { recovery_copy_bench(bench, false); }
+
+BENCHMARK(BM_recovery_copy_write)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_recovery_copy_unchanged)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,10 @@
 // dialogs answered with every kind of path, loads of what was saved, and turns up to 50 and past.
 // After every step the match state must be sound; every save must write its file whole or keep
 // the old one with a notice, leaving nothing else behind; every saved text log must load back to
-// a match that writes the same bytes. SOAK_STEPS=N runs N steps, SOAK_SEED=S another user.
+// a match that writes the same bytes. Now and then the program's recovery copy is written and
+// restored in a fresh program, which must stand as the first one did, save the same bytes in
+// all three formats, and then goes on in its place. SOAK_STEPS=N runs N steps, SOAK_SEED=S
+// another user.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include "model/showable.h"
 #include "model/sjis.h"
 #include "program/log_command_texts.h"
+#include "program/recovery_copy.h"
 #include "program/ui_texts.h"
 
 namespace {
@@ -116,6 +120,7 @@ public:
     int text_saves() const { return text_saves_; }
     int round_trips() const { return round_trips_; }
     int loads() const { return loads_; }
+    int restores() const { return restores_; }
     int highest_turn() const { return highest_turn_; }
 
     std::string recent_actions() const {
@@ -138,7 +143,7 @@ private:
     std::deque<std::string> recent_;
     std::string fault_;
     long long steps_ = 0;
-    int text_saves_ = 0, round_trips_ = 0, loads_ = 0, highest_turn_ = 0;
+    int text_saves_ = 0, round_trips_ = 0, loads_ = 0, highest_turn_ = 0, restores_ = 0;
 
     static std::string read_fixture_example() {
         std::string bytes;
@@ -347,6 +352,8 @@ private:
         } else if (roll < 780) {
             note("paint");
             app_->paint();
+        } else if (roll < 784) {
+            restore_copy();
         } else if (entry) {
             const int id = chance(80) ? 1100 + below(kTeamSize) : 1300 + below(kTeamSize);
             note("click " + std::to_string(id));
@@ -540,6 +547,44 @@ private:
         }
     }
 
+    // The copy restored in a fresh program (given the same "player.txt"): the same match, the
+    // same window, and the same three logs saved from both; then the user goes on in it.
+    void restore_copy() {
+        note("recovery copy restored in a fresh program");
+        std::string bytes;
+        std::size_t match_end = 0;
+        write_recovery_copy(app_->program(), 1797118800, bytes, match_end);
+        auto copy = std::make_unique<RecoveryCopy>();
+        if (read_recovery_copy(bytes, *copy) != CopyRead::read) {
+            fault_ = "a copy the program wrote does not read back";
+            return;
+        }
+        auto fresh = std::make_unique<HeadlessApp>();
+        fresh->toolkit().memory_files = app_->toolkit().memory_files;
+        fresh->create();
+        restore_recovery_copy(fresh->program(), *copy);
+        ++restores_;
+        if (std::string f = state_difference(app_->state(), fresh->state()); !f.empty()) {
+            fault_ = "a restored copy holds another match: " + f;
+        } else if (std::string w = window_difference(*app_, *fresh); !w.empty()) {
+            fault_ = "a restored copy shows another window: " + w;
+        }
+        if (!fault_.empty() || state().current_turn == 0) return;
+        for (const int command : {204, 206, 208}) {
+            const std::string name = "restored-" + std::to_string(command);
+            app_->answer_dialog(folder_.file(name + "-a.txt"));
+            fresh->answer_dialog(folder_.file(name + "-b.txt"));
+            app_->click(command);
+            fresh->click(command);
+            const std::string a = folder_.read(name + "-a.txt"), b = folder_.read(name + "-b.txt");
+            if (a != b) fault_ = "a restored copy saves other bytes: " + first_difference(a, b);
+            fs::remove(folder_.file(name + "-a.txt"));
+            fs::remove(folder_.file(name + "-b.txt"));
+            if (!fault_.empty()) return;
+        }
+        if (chance(50)) app_ = std::move(fresh);
+    }
+
     // The pick and lead buttons are the only display of the picks and the lead.
     void check_captions() {
         if (state().current_turn != 0) return;
@@ -568,12 +613,14 @@ TEST(Soak, ARandomUserNeverBreaksTheProgramOrItsFiles) {
         }
     }
     std::printf("%lld steps: %d text logs saved, %d of them read back byte for byte, %d loads, "
-                "turn %d reached\n",
-                user.steps(), user.text_saves(), user.round_trips(), user.loads(), user.highest_turn());
+                "%d copies restored, turn %d reached\n",
+                user.steps(), user.text_saves(), user.round_trips(), user.loads(), user.restores(),
+                user.highest_turn());
     EXPECT_EQ(user.highest_turn(), kTurns);
     // The round trip must have been checked often, not only on the rare match the log carries.
     EXPECT_GT(user.round_trips(), user.text_saves() / 4);
     EXPECT_GT(user.loads(), 0);
+    EXPECT_GT(user.restores(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "logs/text_log_reader.h"
 #include "program/go_to_turn.h"
 #include "program/log_command_texts.h"
+#include "program/recovery.h"
 #include "program/save_path.h"
 #include "program/text_file_encoding.h"
 
@@ -29,6 +30,9 @@ int export_log(Program& program, LogFormat format, const FileDialogSpec& request
     const std::string path = save_path(program.dialog_path, request.default_extension);
     if (!program.toolkit->write_file(path.c_str(), bytes)) {
         program.toolkit->show_message(text_cannot_write_file, "");
+    } else if (format == LogFormat::text) {
+        // Only a text log loads back: the other formats leave the match unsaved.
+        note_match_saved(program);
     }
     program.toolkit->repaint();
     return 0;
@@ -75,6 +79,7 @@ int load_text_log(Program& program) {
     s.current_turn = 2;
     go_to_turn(program, 1);
     program.toolkit->repaint();
+    note_match_saved(program);
     if (replaced) program.toolkit->show_message(text_characters_replaced, "");
     return 0;
 }

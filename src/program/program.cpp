@@ -7,6 +7,7 @@
 #include "program/accessible_names.h"
 #include "program/go_to_turn.h"
 #include "program/log_commands.h"
+#include "program/recovery.h"
 #include "program/screens.h"
 
 void program_init(Program& program, Toolkit& toolkit) {
@@ -16,6 +17,7 @@ void program_init(Program& program, Toolkit& toolkit) {
 
 void program_create(Program& program) {
     build_entry_screen(program);
+    offer_recovery_copy(program);
     name_controls(program);
     describe_window(program);
 }
@@ -80,6 +82,7 @@ int turn_screen_command(Program& program, int id) {
 int program_command(Program& program, int id) {
     // Each command belongs to the screen whose control carries it; on the other screen it is
     // not there to be pressed, and anything else is ignored.
+    program_changed(program);
     const int turn = program.state.current_turn;
     int result = 0;
     if (turn == 0) result = entry_screen_command(program, id);

@@ -43,6 +43,16 @@ struct Controls {
     ControlHandle failure_mark[2];                // 1402, 1403
 };
 
+// What the program knows of its recovery copy: fingerprints of what the last text log save (or
+// the start) holds and of the copy last written, so that an unchanged program writes nothing.
+struct RecoveryMarks {
+    std::uint64_t saved[2];    // the match and screen as nothing unsaved leaves them
+    std::uint64_t written[2];  // the whole copy this program last wrote, but for its time
+    bool has_copy;             // this program's own copy stands
+    bool cannot_keep;          // the notice that no copy can be kept has been shown
+    bool started;              // start-up is over: changes from now on are the user's
+};
+
 // Room for the status panel's lines as one text.
 inline constexpr int kPanelText = 1024;
 
@@ -55,12 +65,14 @@ struct Program {
     char dialog_title[kDialogTextBytes];
     // The panel's text as the window system was last given it.
     char panel_description[kPanelText];
+    RecoveryMarks recovery;
 };
 
 // Sets up a zero-filled program on a backend; call before program_create.
 void program_init(Program& program, Toolkit& toolkit);
 
-// The main window has been created: build the entry screen and pre-fill it from "player.txt".
+// The main window has been created: build the entry screen, pre-fill it from "player.txt", and
+// offer the recovery copy of an ended program back, before the entry screen takes input.
 void program_create(Program& program);
 
 // The main window needs painting: draw the status panel.
@@ -68,3 +80,10 @@ void program_paint(Program& program, Painter& painter);
 
 // A control reported command id; returns the message result (-1 for a cancelled dialog).
 int program_command(Program& program, int id);
+
+// A control's contents changed (typing, a choice): the recovery copy follows about a second later.
+void program_changed(Program& program);
+
+// The copy timer fired, the window closes or the page is being hidden: writes the recovery copy
+// now when anything is unsaved, removes it when nothing is, and does nothing when it is current.
+void program_keep_copy(Program& program);

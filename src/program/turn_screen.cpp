@@ -72,7 +72,6 @@ void show_preset_moves(Program& program, int k) {
 
 bool start_match(Program& program) {
     MatchState& s = program.state;
-    Controls& c = program.controls;
     Toolkit& tk = *program.toolkit;
     if (s.current_turn == 0) {
         if (s.chosen[2] == kNoPick) {
@@ -84,6 +83,14 @@ bool start_match(Program& program) {
         // A log was just read: it stored the picks as entries 0 to 2 and the lead as entry 0.
         start_loaded_match(s);
     }
+    build_turn_screen(program);
+    return true;
+}
+
+void build_turn_screen(Program& program) {
+    MatchState& s = program.state;
+    Controls& c = program.controls;
+    Toolkit& tk = *program.toolkit;
     destroy_entry_screen(program);
     const int self_lead = team_index(s.chosen[0]);
     const int opponent_lead = team_index(s.opponent_lead);
@@ -134,5 +141,4 @@ bool start_match(Program& program) {
     s.turns[0].opponent_active = opponent_lead;
 
     create_rows(program, rows, 19, 27);
-    return true;
 }

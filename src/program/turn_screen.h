@@ -8,5 +8,9 @@
 // (current_turn -1). Returns false when the start was refused for want of three picks.
 bool start_match(Program& program);
 
+// Replaces the entry screen by the turn screen of turn 1 for the teams, picks and lead the match
+// state holds.
+void build_turn_screen(Program& program);
+
 // Sets the four preset-move captions to the moves of own creature k.
 void show_preset_moves(Program& program, int k);

@@ -5,6 +5,7 @@
 #include "program/ui_texts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
@@ -105,6 +106,25 @@ MainWindow::MainWindow(Program& program)
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && client_->isAncestorOf(now)) bring_into_view(now);
     });
+    copy_timer_.setSingleShot(true);
+    copy_timer_.setInterval(1000);
+    QObject::connect(&copy_timer_, &QTimer::timeout, this, [this] { program_keep_copy(program_); });
+}
+
+MainWindow::~MainWindow() { toolkit_.close_copies(); }
+
+void MainWindow::report_change() { program_changed(program_); }
+
+// Started by the first change and not moved by the ones after it, so that a user who types on
+// and on still has a copy at most about a second old.
+void MainWindow::start_copy_timer() {
+    if (!copy_timer_.isActive()) copy_timer_.start();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    copy_timer_.stop();
+    program_keep_copy(program_);
+    QWidget::closeEvent(event);
 }
 
 // The whole control, not only an edit's text cursor as the scroll area's own way would show,

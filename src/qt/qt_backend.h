@@ -18,17 +18,21 @@
 //   - UTF-8 and UTF-16 files brought to code page 932 with iconv;
 //   - accessible names on the controls (QWidget::setAccessibleName) and the status panel's
 //     lines as the main window's accessible description, which Qt gives AT-SPI;
+//   - the recovery copies in $XDG_STATE_HOME/battlenote (platform/posix_copy_store), a
+//     one-second timer for the copy after a change of any edit or list, the copy kept at once
+//     when the window closes, and the Yes/No question of the start;
 //   - a main window the user can resize and maximise, opening with an 800 x 700 client area
 //     where the screen has room and as large as the screen's free area allows elsewhere; the
 //     controls stand at their client positions on a client area of at least 780 x 620, where
 //     they end, which scrolls when the window is smaller, so that every control can be reached.
-// Lacks: edits do not stop taking text once it fills their width (the text scrolls), and
-// controls send no notification other than a button's click (the program acts on none).
+// Lacks: edits do not stop taking text once it fills their width (the text scrolls).
 #pragma once
 
 #include "program/program.h"
+#include "platform/posix_copy_store.h"
 #include "program/toolkit.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -71,13 +75,24 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
+    bool list_ended_copies(std::vector<std::string>& names) override;
+    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
+    void adopt_copy(const std::string& name) override;
+    void discard_copy(const std::string& name) override;
+    bool write_own_copy(const std::string& bytes) override;
+    void remove_own_copy() override;
+    void start_copy_timer() override;
+    bool ask_yes_no(const char* text, const char* caption) override;
 
     // The live controls in creation order.
     const std::vector<QtControl>& controls() const { return controls_; }
+    // The program ends: its slot among the recovery copies is given up.
+    void close_copies();
 
 private:
     MainWindow& window_;
     std::vector<QtControl> controls_;
+    PosixCopyStore copies_;
 };
 
 // The main window: a scrolling client area that holds the controls and paints the status panel
@@ -85,6 +100,7 @@ private:
 class MainWindow final : public QWidget {
 public:
     explicit MainWindow(Program& program);
+    ~MainWindow() override;
 
     Toolkit& toolkit() { return toolkit_; }
     const std::vector<QtControl>& controls() const { return toolkit_.controls(); }
@@ -97,6 +113,9 @@ public:
     void bring_into_view(QWidget* w);
 
     void report_click(int id);
+    // An edit's text or a list's choice changed.
+    void report_change();
+    void start_copy_timer();
 
     // For timing start-up from outside: the process ends as soon as the first frame is out.
     void end_after_first_frame() { end_after_first_frame_ = true; }
@@ -104,6 +123,7 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fit_to_screen();
@@ -115,4 +135,5 @@ private:
     QWidget* client_;
     // The size the window was last given to fit the screen; once the user changes it, it stays.
     QSize fitted_;
+    QTimer copy_timer_;
 };

@@ -2,6 +2,7 @@
 #include "model/read_limit.h"
 #include "model/sjis.h"
 #include "platform/iconv_text.h"
+#include "platform/posix_copy_store.h"
 #include "platform/posix_files.h"
 #include "program/save_path.h"
 #include "qt/cp932.h"
@@ -288,11 +289,13 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
             auto* edit = new CommentEdit(window_.client());
             edit->setTabChangesFocus(true);
             edit->setPlainText(lines_from_crlf(caption));
+            QObject::connect(edit, &QPlainTextEdit::textChanged, &window_, [this] { window_.report_change(); });
             w = edit;
         } else {
             auto* edit = new QLineEdit(window_.client());
             edit->setValidator(new Cp932Validator(edit));
             edit->setText(caption);
+            QObject::connect(edit, &QLineEdit::textChanged, &window_, [this] { window_.report_change(); });
             w = edit;
         }
     } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
@@ -306,6 +309,7 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
         auto* list = new DropDownList(window_.client());
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
+        QObject::connect(list, &QComboBox::currentIndexChanged, &window_, [this] { window_.report_change(); });
         w = list;
     } else {
         return nullptr;
@@ -476,3 +480,31 @@ void QtToolkit::set_window_description(const char* text) {
 bool QtToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
     return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }
+
+bool QtToolkit::list_ended_copies(std::vector<std::string>& names) {
+    copy_store_list_ended(copies_, names);
+    return true;
+}
+
+bool QtToolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
+    return copy_store_read(copies_, name, limit, bytes);
+}
+
+void QtToolkit::adopt_copy(const std::string& name) { copy_store_adopt(copies_, name); }
+
+void QtToolkit::discard_copy(const std::string& name) { copy_store_discard(copies_, name); }
+
+bool QtToolkit::write_own_copy(const std::string& bytes) { return copy_store_write(copies_, bytes); }
+
+void QtToolkit::remove_own_copy() { copy_store_remove(copies_); }
+
+void QtToolkit::start_copy_timer() { window_.start_copy_timer(); }
+
+bool QtToolkit::ask_yes_no(const char* text, const char* caption) {
+    QMessageBox box(QMessageBox::Question, from_cp932(caption), from_cp932(text),
+                    QMessageBox::Yes | QMessageBox::No, &window_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtToolkit::close_copies() { copy_store_close(copies_); }

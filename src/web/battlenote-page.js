@@ -156,11 +156,13 @@
             element.spellcheck = false;
             element.value = text;
             guard_edit(element);
+            element.addEventListener('input', start_copy_timer);
         } else if (kind === MULTI_LINE_EDIT) {
             element = document.createElement('textarea');
             element.spellcheck = false;
             element.value = lines_from_crlf(text);
             guard_edit(element);
+            element.addEventListener('input', start_copy_timer);
         } else if (kind === PUSH_BUTTON) {
             element = document.createElement('button');
             element.type = 'button';
@@ -168,6 +170,7 @@
             element.addEventListener('click', () => command(id));
         } else if (kind === DROP_DOWN_LIST) {
             element = document.createElement('select');
+            element.addEventListener('change', start_copy_timer);
             height = Math.min(height, CLOSED_LIST_HEIGHT);
         } else {
             return 0;
@@ -420,25 +423,30 @@
     // ---- Commands ---------------------------------------------------------------------------
 
     // A click that comes while a command still runs (a dialog has closed, and the command goes
-    // on a moment later) waits for it, as a window system's message queue would keep it.
-    const waiting_commands = [];
+    // on a moment later) waits for it, as a window system's message queue would keep it; so do
+    // the start and the recovery copy's calls.
+    const waiting_calls = [];
 
-    // Runs a command; the promise settles when it has ended.
-    function command(id) {
+    // Runs one call into the program at a time; the promise settles when it has ended.
+    function run_call(call) {
         if (!Module.calledRun) return Promise.resolve();
-        if (busy) return new Promise((resolve) => waiting_commands.push({ id, resolve }));
+        if (busy) return new Promise((resolve) => waiting_calls.push({ call, resolve }));
         busy = true;
-        return Module.ccall('web_command', 'number', ['number'], [id], { async: true })
+        return call()
             .catch((reason) => console.error(reason))
             .finally(() => {
                 busy = false;
-                if (waiting_commands.length > 0) {
-                    const next = waiting_commands.shift();
-                    command(next.id).then(next.resolve);
+                if (waiting_calls.length > 0) {
+                    const next = waiting_calls.shift();
+                    run_call(next.call).then(next.resolve);
                 } else if (paint_wanted) {
                     repaint();
                 }
             });
+    }
+
+    function command(id) {
+        return run_call(() => Module.ccall('web_command', 'number', ['number'], [id], { async: true }));
     }
 
     // ---- The notice and the file dialogs ----------------------------------------------------
@@ -552,6 +560,129 @@
         }
     }
 
+    // ---- The recovery copy, kept in the browser's local storage ------------------------------
+
+    // Each page keeps its copy under a slot of its own and holds a lock of that name while it
+    // lives (the browser lets go of it when the page goes, however it goes); a copy whose lock
+    // no page holds belongs to a page that has ended. A reloaded tab's page before it has ended
+    // in any case: the tab remembers its slot for the session.
+    const COPY_PREFIX = 'battlenote:copy:';
+    const DISCARDED_COPY = 'battlenote:discarded-copy';
+    const SLOT_KEY = 'battlenote:slot';
+    const own_slot = `${Date.now()}-${Math.floor(Math.random() * 1e9)}`;
+    let previous_slot = null;
+    try {
+        previous_slot = sessionStorage.getItem(SLOT_KEY);
+        sessionStorage.setItem(SLOT_KEY, own_slot);
+    } catch (error) {
+        previous_slot = null;
+    }
+    if (navigator.locks) {
+        navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
+    }
+    let persistence_asked = false;
+
+    function as_stored_text(bytes) {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+        return text;
+    }
+
+    // The slots of ended pages' copies; null when the browser keeps no storage for the page.
+    async function list_ended_copies() {
+        const slots = [];
+        try {
+            for (let i = 0; i < localStorage.length; ++i) {
+                const key = localStorage.key(i);
+                if (key !== null && key.startsWith(COPY_PREFIX)) slots.push(key.slice(COPY_PREFIX.length));
+            }
+        } catch (error) {
+            return null;
+        }
+        const held = new Set();
+        try {
+            if (navigator.locks) for (const lock of (await navigator.locks.query()).held) held.add(lock.name);
+        } catch (error) {
+            // Without the locks every other copy counts as ended.
+        }
+        return slots.filter((slot) => slot !== own_slot && (slot === previous_slot || !held.has(COPY_PREFIX + slot)));
+    }
+
+    function read_copy(slot) {
+        try {
+            const kept = localStorage.getItem(COPY_PREFIX + slot);
+            return kept === null ? null : Uint8Array.from(kept, (c) => c.charCodeAt(0));
+        } catch (error) {
+            return null;
+        }
+    }
+
+    function move_copy(from_key, to_key) {
+        try {
+            const kept = localStorage.getItem(from_key);
+            if (kept === null) return;
+            localStorage.setItem(to_key, kept);
+            localStorage.removeItem(from_key);
+        } catch (error) {
+            // Left where it is: it is offered again rather than lost.
+        }
+    }
+
+    function write_own_copy(bytes) {
+        try {
+            localStorage.setItem(COPY_PREFIX + own_slot, as_stored_text(bytes));
+        } catch (error) {
+            return false;
+        }
+        if (!persistence_asked && navigator.storage && navigator.storage.persist) {
+            persistence_asked = true;
+            navigator.storage.persist().catch(() => {});
+        }
+        return true;
+    }
+
+    function remove_own_copy() {
+        try {
+            localStorage.removeItem(COPY_PREFIX + own_slot);
+        } catch (error) {
+            // Nothing was kept.
+        }
+    }
+
+    // About a second after the first change, however many follow: the copy is never more than
+    // about a second old, and typing itself never waits for it.
+    let copy_timer = null;
+
+    function start_copy_timer() {
+        if (copy_timer !== null) return;
+        copy_timer = setTimeout(() => {
+            copy_timer = null;
+            run_call(() => Module.ccall('web_keep_copy', null, [], [], { async: true }));
+        }, 1000);
+    }
+
+    // The page is being hidden, the last moment a mobile browser reliably gives: the copy is
+    // written now, unless a dialog of the program is open (then the last copy stands).
+    function keep_copy_now() {
+        if (!Module.calledRun || busy) return;
+        if (copy_timer !== null) clearTimeout(copy_timer);
+        copy_timer = null;
+        run_call(() => Module.ccall('web_keep_copy', null, [], [], { async: true }));
+    }
+
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') keep_copy_now();
+    });
+    window.addEventListener('pagehide', keep_copy_now);
+
+    const question = document.getElementById('question');
+
+    async function ask_yes_no(text, caption) {
+        document.getElementById('question-caption').textContent = decode(caption);
+        document.getElementById('question-text').textContent = decode(text);
+        return (await run_dialog(question)) === 'yes';
+    }
+
     // ---- player.txt, picked once and kept ---------------------------------------------------
 
     const player_state = document.getElementById('player-state');
@@ -609,6 +740,14 @@
         readChoice: read_choice,
         repaint,
         showMessage: show_message,
+        askYesNo: ask_yes_no,
+        listEndedCopies: list_ended_copies,
+        readCopy: read_copy,
+        adoptCopy: (slot) => move_copy(COPY_PREFIX + slot, COPY_PREFIX + own_slot),
+        discardCopy: (slot) => move_copy(COPY_PREFIX + slot, DISCARDED_COPY),
+        writeOwnCopy: write_own_copy,
+        removeOwnCopy: remove_own_copy,
+        startCopyTimer: start_copy_timer,
         fileDialog: show_file_dialog,
         readFile: read_file,
         writeFile: write_file,
@@ -659,9 +798,9 @@
 
     globalThis.Module = {
         onRuntimeInitialized() {
-            Module._web_start();
+            // The start may ask whether to restore a recovery copy: everything else waits for it.
             // The panel goes into the same frame as the controls, not one frame later.
-            paint_now();
+            run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(paint_now);
             for (const run of when_started.splice(0)) run();
         },
     };

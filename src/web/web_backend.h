@@ -23,9 +23,12 @@
 //     visually hidden live region (role status) that screen readers announce when it changes;
 //   - a file in UTF-8 or UTF-16 is decoded by the browser's own decoder and encoded to code page
 //     932 with the same table as the edits' texts.
+//   - the recovery copy in the browser's local storage, one per page, told apart from a living
+//     page's by the lock the page holds (Web Locks); a one-second timer after a change of any
+//     edit or list, the copy kept at once when the page is being hidden; the start-up question
+//     is the page's own Yes/No dialog.
 // Paths are UTF-8 file names; nothing leaves the browser but the downloads the user asks for.
-// Lacks: edits do not stop taking text once it fills their width, and controls send no
-// notification other than a button's click (the program acts on none).
+// Lacks: edits do not stop taking text once it fills their width.
 #pragma once
 
 #include "program/toolkit.h"
@@ -50,6 +53,14 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
+    bool list_ended_copies(std::vector<std::string>& names) override;
+    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
+    void adopt_copy(const std::string& name) override;
+    void discard_copy(const std::string& name) override;
+    bool write_own_copy(const std::string& bytes) override;
+    void remove_own_copy() override;
+    void start_copy_timer() override;
+    bool ask_yes_no(const char* text, const char* caption) override;
 };
 
 class WebPainter final : public Painter {

@@ -37,4 +37,7 @@ EMSCRIPTEN_KEEPALIVE void web_paint() {
 
 EMSCRIPTEN_KEEPALIVE int web_command(int id) { return program_command(program, id); }
 
+// The copy timer fired or the page is being hidden.
+EMSCRIPTEN_KEEPALIVE void web_keep_copy() { program_keep_copy(program); }
+
 }  // extern "C"

@@ -49,10 +49,24 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEHWHEEL:
         scroll_for_message(toolkit, message, wparam);
         return 0;
+    case WM_TIMER:
+        if (wparam == kCopyTimer) {
+            KillTimer(window, kCopyTimer);
+            toolkit.copy_timer_pending = false;
+            program_keep_copy(program);
+        }
+        return 0;
+    case WM_ENDSESSION:
+        // Windows is logging off or shutting down: the copy is brought up to date, as on a close.
+        if (wparam) program_keep_copy(program);
+        return 0;
     case WM_CLOSE:
+        // Nothing is asked; unsaved work stays in the recovery copy.
+        program_keep_copy(program);
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
+        win32_copies_close(toolkit.copies);
         PostQuitMessage(0);
         return 0;
     case WM_COMMAND:

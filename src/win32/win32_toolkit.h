@@ -5,7 +5,9 @@
 // each call; edits refuse characters code page 932 cannot hold; paths are UTF-16 from the file
 // dialog to CreateFileW and travel through the program as WTF-8 (lossless); files are replaced
 // whole through a temporary file and MoveFileExW; UTF-8 and UTF-16 files are brought to code
-// page 932 with the system's conversions; controls and panel use a Japanese font.
+// page 932 with the system's conversions; controls and panel use a Japanese font; the recovery
+// copies live in %LOCALAPPDATA%\battlenote (win32_copy_store), their timer is the main window's
+// timer kCopyTimer, and the start-up question a Yes/No message box.
 // Positions and sizes from the program are 96 DPI layout pixels; controls and painting scale
 // them by the system DPI (nothing is reported back in pixels) and follow the client area's
 // scrolling; a control the program focuses is scrolled into view.
@@ -18,6 +20,7 @@
 #include <oleacc.h>
 
 #include "program/toolkit.h"
+#include "win32/win32_copy_store.h"
 #include "win32/win32_dpi.h"
 
 class Win32Toolkit final : public Toolkit {
@@ -34,6 +37,8 @@ public:
     // at its scaled place minus these.
     int scroll_x = 0;
     int scroll_y = 0;
+    Win32CopyStore copies;
+    bool copy_timer_pending = false;  // kCopyTimer runs; the window procedure clears it
 
     ControlHandle create_control(const ControlSpec& request) override;
     void destroy_control(ControlHandle control) override;
@@ -53,7 +58,18 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
+    bool list_ended_copies(std::vector<std::string>& names) override;
+    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
+    void adopt_copy(const std::string& name) override;
+    void discard_copy(const std::string& name) override;
+    bool write_own_copy(const std::string& bytes) override;
+    void remove_own_copy() override;
+    void start_copy_timer() override;
+    bool ask_yes_no(const char* text, const char* caption) override;
 };
+
+// The main window's timer for the recovery copy.
+inline constexpr UINT_PTR kCopyTimer = 1;
 
 class Win32Painter final : public Painter {
 public:

@@ -11,6 +11,7 @@
 #include "model/read_limit.h"
 #include "model/sjis.h"
 #include "platform/iconv_text.h"
+#include "platform/posix_copy_store.h"
 #include "platform/posix_files.h"
 
 HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
@@ -135,6 +136,47 @@ void HeadlessToolkit::set_window_description(const char* text) {
     ++description_changes;
 }
 
+bool HeadlessToolkit::list_ended_copies(std::vector<std::string>& names) {
+    names.clear();
+    if (!copies.folder.empty()) copy_store_list_ended(copies, names);
+    return copies_writable;
+}
+
+bool HeadlessToolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
+    return !copies.folder.empty() && copy_store_read(copies, name, limit, bytes);
+}
+
+void HeadlessToolkit::adopt_copy(const std::string& name) {
+    if (!copies.folder.empty()) copy_store_adopt(copies, name);
+}
+
+void HeadlessToolkit::discard_copy(const std::string& name) {
+    if (!copies.folder.empty()) copy_store_discard(copies, name);
+}
+
+bool HeadlessToolkit::write_own_copy(const std::string& bytes) {
+    if (!copies_writable) return false;
+    if (!copies.folder.empty() && !copy_store_write(copies, bytes)) return false;
+    own_copy = bytes;
+    ++copy_writes;
+    return true;
+}
+
+void HeadlessToolkit::remove_own_copy() {
+    if (!copies.folder.empty()) copy_store_remove(copies);
+    own_copy.clear();
+}
+
+void HeadlessToolkit::start_copy_timer() { copy_timer_pending = true; }
+
+bool HeadlessToolkit::ask_yes_no(const char* text, const char* caption) {
+    questions.push_back({text, caption});
+    if (question_answers.empty()) return false;
+    const bool yes = question_answers.front();
+    question_answers.pop_front();
+    return yes;
+}
+
 bool HeadlessToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
     return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }
@@ -210,8 +252,28 @@ int HeadlessApp::focused_id() const {
     return c.live ? c.id : 0;
 }
 
+HeadlessApp::~HeadlessApp() {
+    if (toolkit_.copies.lock >= 0) ::close(toolkit_.copies.lock);
+}
+
+void HeadlessApp::crash() {
+    if (toolkit_.copies.lock >= 0) ::close(toolkit_.copies.lock);
+    toolkit_.copies.lock = -1;
+    toolkit_.copies.slot.clear();
+    toolkit_.copy_timer_pending = false;
+}
+
+void HeadlessApp::fire_copy_timer() {
+    if (!toolkit_.copy_timer_pending || closed_) return;
+    toolkit_.copy_timer_pending = false;
+    program_keep_copy(*program_);
+}
+
 void HeadlessApp::close() {
-    // Closing destroys the window and its children at once; nothing is asked or saved.
+    // Closing destroys the window and its children at once; nothing is asked or saved, but the
+    // recovery copy is brought up to date.
+    if (!closed_) program_keep_copy(*program_);
+    copy_store_close(toolkit_.copies);
     for (HeadlessControl& c : toolkit_.controls) c.live = false;
     toolkit_.focus = -1;
     closed_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_copy_store.h"
 #include "program/program.h"
 
 struct HeadlessControl {
@@ -66,6 +67,14 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
+    bool list_ended_copies(std::vector<std::string>& names) override;
+    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
+    void adopt_copy(const std::string& name) override;
+    void discard_copy(const std::string& name) override;
+    bool write_own_copy(const std::string& bytes) override;
+    void remove_own_copy() override;
+    void start_copy_timer() override;
+    bool ask_yes_no(const char* text, const char* caption) override;
 
     HeadlessControl* control(ControlHandle handle);
 
@@ -80,6 +89,16 @@ public:
     // Files given in memory, by path; reading finds them before the file system, so a test can
     // hand the program a "player.txt" without writing one.
     std::map<std::string, std::string> memory_files;
+
+    // The recovery copies: in a folder as on Linux when the test names one (copies.folder),
+    // else only in own_copy, and none can be kept when copies_writable is false.
+    PosixCopyStore copies;
+    std::string own_copy;
+    bool copies_writable = true;
+    int copy_writes = 0;
+    bool copy_timer_pending = false;
+    std::vector<ShownMessage> questions;
+    std::deque<bool> question_answers;  // No when none is left
 };
 
 // A program on the headless backend, with the user's actions.
@@ -88,6 +107,7 @@ public:
     HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
+    ~HeadlessApp();
 
     // Creates the main window: builds the entry screen and reads "player.txt" from the working
     // directory.
@@ -111,8 +131,14 @@ public:
     int command(int id);  // a command with no control behind it
     void press_tab(bool backwards = false);
     int focused_id() const;
+    // Closing keeps the recovery copy at once (or removes it) and gives up the program's slot.
     void close();
     bool closed() const { return closed_; }
+    // The program's process ends without a word, as a killed one does: its copy stays as last
+    // written and its slot is free; its controls stay for the test to read.
+    void crash();
+    // About a second has passed: the copy timer fires if it was started.
+    void fire_copy_timer();
 
     // Answers for the next file dialogs, in order.
     void answer_dialog(const std::string& path) { toolkit_.dialog_answers.push_back(path); }

@@ -364,3 +364,52 @@ std::string text_log_fault(std::string_view bytes, const MatchState* written_fro
         return "the text log written from a log read back writes other bytes: " + first_difference(text, again);
     return {};
 }
+
+std::string state_difference(const MatchState& a, const MatchState& b) {
+    std::string out;
+    const auto text = [&](std::string_view x, std::string_view y, const std::string& what) {
+        if (out.empty() && x != y) out = what + " differs";
+    };
+    const auto number = [&](long x, long y, const std::string& what) {
+        if (out.empty() && x != y) out = what + " differs: " + std::to_string(x) + " / " + std::to_string(y);
+    };
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < kTeamSize; ++k) {
+            const CreatureRecord& x = side == 0 ? a.self_team[k] : a.opponent_team[k];
+            const CreatureRecord& y = side == 0 ? b.self_team[k] : b.opponent_team[k];
+            const std::string who = (side == 0 ? "own creature " : "opponent creature ") + std::to_string(k);
+            text(view(x.name), view(y.name), who + " name");
+            text(view(x.item), view(y.item), who + " item");
+            for (int t = 0; t < kTurns; ++t) {
+                const std::string when = who + " at turn " + std::to_string(t + 1);
+                number(x.hp_percent[t], y.hp_percent[t], when + " HP");
+                number(x.status[t], y.status[t], when + " status");
+                text(view(x.other_status[t]), view(y.other_status[t]), when + " other status");
+            }
+        }
+        for (int k = 0; k < kTeamSize; ++k)
+            for (int j = 0; j < kPresetMoves; ++j)
+                text(view(a.preset_moves[k][j]), view(b.preset_moves[k][j]), "a preset move");
+    }
+    for (int p = 0; p < kPicks; ++p) number(a.chosen[p], b.chosen[p], "pick " + std::to_string(p));
+    number(a.opponent_lead, b.opponent_lead, "the opponent's lead");
+    for (int t = 0; t < kTurns; ++t) {
+        const TurnRecord& x = a.turns[t];
+        const TurnRecord& y = b.turns[t];
+        const std::string when = "turn " + std::to_string(t + 1);
+        text(view(x.first_action), view(y.first_action), when + " first action");
+        text(view(x.second_action), view(y.second_action), when + " second action");
+        text(view(x.comment), view(y.comment), when + " comment");
+        number(x.opponent_first, y.opponent_first, when + " first mover");
+        number(x.self_active, y.self_active, when + " own creature in play");
+        number(x.opponent_active, y.opponent_active, when + " opponent creature in play");
+        number(x.weather, y.weather, when + " weather");
+        number(a.turn_committed[t], b.turn_committed[t], when + " stored mark");
+    }
+    number(a.current_turn, b.current_turn, "the turn on screen");
+    number(a.opponent_first, b.opponent_first, "the first-mover toggle");
+    text(view(a.self_player_name), view(b.self_player_name), "own player name");
+    text(view(a.opponent_player_name), view(b.opponent_player_name), "opponent player name");
+    text(view(a.selection_comment), view(b.selection_comment), "the selection comment");
+    return out;
+}

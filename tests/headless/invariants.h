@@ -39,3 +39,7 @@ std::string text_log_fault(std::string_view bytes, const MatchState* written_fro
 
 // Where two byte strings first differ, with the bytes around it in hex.
 std::string first_difference(std::string_view expected, std::string_view actual);
+
+// Where two match states differ, field by field (texts up to their end, whatever a buffer holds
+// after it), or an empty text when they hold the same match.
+std::string state_difference(const MatchState& a, const MatchState& b);

@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 ScratchFolder::ScratchFolder(const std::string& base) {
     std::string pattern = base + "/battlenote-test-XXXXXX";
@@ -69,4 +71,49 @@ void play_example_turns(HeadlessApp& app) {
     app.type(120, "M3");
     app.type(121, "M4");
     app.type(124, "Y");
+}
+
+namespace {
+
+// The room the program reads an edit with.
+int read_capacity(int id, bool entry_screen) {
+    if (id == 126 || id == 127) return 7;
+    if (id == 120 || id == 121) return kActionText;
+    if (id == 124) return entry_screen ? kSelectionText : kActionText;
+    return kShortText;
+}
+
+}  // namespace
+
+std::string window_difference(HeadlessApp& a, HeadlessApp& b) {
+    const auto x = a.live_controls();
+    const auto y = b.live_controls();
+    if (x.size() != y.size()) return "the windows have " + std::to_string(x.size()) + " and " + std::to_string(y.size()) + " controls";
+    const bool entry = a.state().current_turn == 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const HeadlessControl& p = *x[i];
+        const HeadlessControl& q = *y[i];
+        const std::string which = "control " + std::to_string(i) + " (" + std::to_string(p.id) + ")";
+        if (p.class_name != q.class_name || p.id != q.id || p.style != q.style || p.x != q.x || p.y != q.y ||
+            p.width != q.width || p.height != q.height)
+            return which + " is another control";
+        if (p.items != q.items) return which + " lists other items";
+        if (p.choice != q.choice) return which + " shows another choice";
+        std::string shown_p = p.text, shown_q = q.text;
+        if (p.class_name == kEditClass) {
+            std::vector<char> buffer(kSelectionText);
+            const int capacity = read_capacity(p.id, entry);
+            // A headless control's handle is its creation order plus one.
+            a.toolkit().get_text(reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(p.order + 1)), buffer.data(), capacity);
+            shown_p = buffer.data();
+            b.toolkit().get_text(reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(q.order + 1)), buffer.data(), capacity);
+            shown_q = buffer.data();
+        }
+        if (shown_p != shown_q) return which + " shows another text";
+    }
+    if (a.state().current_turn != b.state().current_turn) return "another turn is on screen";
+    if (std::string(a.program().dialog_path) != b.program().dialog_path ||
+        std::string(a.program().dialog_title) != b.program().dialog_title)
+        return "the dialogs' texts differ";
+    return {};
 }

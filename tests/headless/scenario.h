@@ -33,3 +33,8 @@ void enter_example_teams(HeadlessApp& app);
 // normal weather with M1 then M2, turn 2 in rain with the opponent first (M3, then M4), comment Y,
 // A4 at 60% poisoned and B3 at 75% with the other status Z at its start.
 void play_example_turns(HeadlessApp& app);
+
+// Where the windows of two programs differ, or an empty text: the live controls in creation
+// order (class, identifier, style, place, list, choice, caption, and an edit's text as far as
+// the program reads it), the turn on screen and the dialogs' path text.
+std::string window_difference(HeadlessApp& a, HeadlessApp& b);

@@ -32,7 +32,16 @@ Program& the_program() {
 
 }  // namespace
 
-ProgramRun::ProgramRun(bool create) : window_(std::make_unique<MainWindow>(the_program())) {
+ProgramRun::ProgramRun(bool create, const QString& state_folder) {
+    // Each run has its own copies, as a program of another user would: one run's copy is never
+    // offered to the next.
+    if (state_folder.isEmpty()) {
+        state_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
+    } else {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_folder));
+    }
+    window_ = std::make_unique<MainWindow>(the_program());
     program_init(the_program(), window_->toolkit());
     if (create) program_create(the_program());
     window_->show();

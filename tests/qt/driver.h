@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@
 class ProgramRun {
 public:
     // create: also builds the entry screen (program_create), as the program does at start.
-    explicit ProgramRun(bool create = true);
+    // The program keeps its recovery copies in state_folder, by default a fresh folder of its own.
+    explicit ProgramRun(bool create = true, const QString& state_folder = QString());
     ~ProgramRun();
 
     Program& program();
@@ -39,6 +41,7 @@ public:
     QString text(int id, int nth = 0) const;
 
 private:
+    std::unique_ptr<QTemporaryDir> state_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -16,8 +16,26 @@ class ProgramRun {
     static async open(browser, url = siteUrl, viewport = {}) {
         const run = new ProgramRun(browser, await browser.newPage(viewport));
         await run.page.goto(url);
-        await run.page.waitFor('document.querySelector("#panel-texts p")');
+        await run.started();
         return run;
+    }
+
+    // Waits until the entry screen is painted. A recovery copy that an earlier page of the same
+    // browser left is declined: the start asks about it first.
+    async started() {
+        await this.page.waitFor('document.querySelector("#panel-texts p") || document.getElementById("question").open');
+        if (await this.page.evaluate('document.getElementById("question").open')) await this.answerQuestion(false);
+        await this.page.waitFor('document.querySelector("#panel-texts p")');
+    }
+
+    // Answers the start-up question Yes or No; gives its caption and text.
+    async answerQuestion(yes) {
+        await this.page.waitFor('document.getElementById("question").open');
+        const seen = await this.page.evaluate(`[document.getElementById('question-caption').textContent,
+            document.getElementById('question-text').textContent]`);
+        await this.page.click(`document.querySelector('#question button[value="${yes ? 'yes' : 'no'}"]')`);
+        await this.page.waitFor('!document.getElementById("question").open');
+        return seen;
     }
 
     constructor(browser, page) {
@@ -27,7 +45,7 @@ class ProgramRun {
 
     async reload() {
         await this.page.goto(siteUrl);
-        await this.page.waitFor('document.querySelector("#panel-texts p")');
+        await this.started();
     }
 
     control(id, nth = 0) {

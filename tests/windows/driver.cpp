@@ -23,6 +23,7 @@
 #include "check.h"
 #include "driver_support.h"
 #include "program/log_command_texts.h"
+#include "program/recovery_texts.h"
 #include "program/text_file_encoding.h"
 #include "program/ui_texts.h"
 
@@ -768,6 +769,85 @@ void utf8_log(const Paths& paths) {
     closes_with_code_0(app);
 }
 
+// The recovery copies in an app's %LOCALAPPDATA%\battlenote.
+std::vector<std::wstring> copies(const App& app) {
+    std::vector<std::wstring> found;
+    for (const std::wstring& name : folder_listing(app.state + L"\\battlenote"))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, L".copy") == 0) found.push_back(name);
+    return found;
+}
+
+// A program in the middle of turn 2 with a recovery copy of it, an HTML log saved as the
+// reference, then ended by TerminateProcess.
+bool run_killed_program(const Paths& paths, const std::wstring& folder, const std::wstring& reference) {
+    App app;
+    if (!start(app, paths, folder)) return false;
+    enter_example_teams(app);
+    for (const int id : {1104, 1100, 1102, 1303, 200}) click(app, id);
+    type(app, 120, L"M1");
+    type(app, 126, L"60");
+    click(app, 203);
+    type(app, 120, L"M2 \u4ea4\u63db\u2192");  // 交換→
+    type(app, 124, L"\u9014\u4e2d");  // 途中
+    // The copy follows a change within about a second.
+    Sleep(1600);
+    const bool copied = CHECK_DETAIL(copies(app).size() == 1, "no recovery copy after 1.6 s");
+    const bool saved = save_as(app, 208, reference);
+    TerminateProcess(app.process.hProcess, 9);
+    WaitForSingleObject(app.process.hProcess, 20000);
+    CloseHandle(app.process.hProcess);
+    CloseHandle(app.process.hThread);
+    return copied && saved;
+}
+
+// A program ended by TerminateProcess in the middle of a turn: the next start asks, and on Yes
+// stands as it stood and saves the same bytes; on No it starts afresh, and the start after it
+// asks nothing.
+void killed_program_comes_back(const Paths& paths) {
+    const std::wstring folder = folder_for(paths, L"recovery");
+    const std::wstring reference = folder + L"\\before.html";
+    if (!run_killed_program(paths, folder, reference)) return;
+    {
+        App app;
+        if (!launch(app, paths, folder)) return;
+        HWND question = wait_process_dialog(app);
+        if (!CHECK_DETAIL(question != nullptr, "no question at start")) return stop(app);
+        const std::wstring asked = text(GetDlgItem(question, 0xFFFF));
+        const std::wstring start = L"\u4fdd\u5b58\u3055\u308c\u3066\u3044\u306a\u3044\u8a18\u9332\u304c\u3042\u308a\u307e\u3059\uff08\u76f8\u624b: Q \u3055\u3093\u30012\u30bf\u30fc\u30f3\u76ee\u3001";  // 保存されていない記録があります（相手: Q さん、2ターン目、
+        CHECK_DETAIL(asked.compare(0, start.size(), start) == 0, "asked " + utf8(asked));
+        CHECK(text(question) == from_cp932(text_recovery_caption));
+        press_dialog_button(question, IDYES);
+        if (!find_main_window(app)) return stop(app);
+        CHECK(text(app, 124) == L"\u9014\u4e2d");
+        const std::wstring again = folder + L"\\after.html";
+        if (save_as(app, 208, again)) {
+            std::string before, after;
+            read_file(reference, before);
+            read_file(again, after);
+            CHECK_DETAIL(!before.empty() && before == after, "the restored program saves other bytes");
+        }
+        stop(app);
+    }
+    const std::wstring fresh = folder_for(paths, L"recovery-no");
+    if (!run_killed_program(paths, fresh, fresh + L"\\before.html")) return;
+    {
+        App app;
+        if (!launch(app, paths, fresh)) return;
+        HWND question = wait_process_dialog(app);
+        if (!CHECK_DETAIL(question != nullptr, "no question at start")) return stop(app);
+        press_dialog_button(question, IDNO);
+        if (!find_main_window(app)) return stop(app);
+        CHECK(control(app, 200) != nullptr && text(app, 1001).empty());
+        CHECK(copies(app) == std::vector<std::wstring>{L"discarded.copy"});
+        closes_with_code_0(app);
+    }
+    App app;
+    if (start(app, paths, fresh)) {
+        CHECK(control(app, 200) != nullptr);
+        closes_with_code_0(app);
+    }
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -783,6 +863,7 @@ const Scenario kScenarios[] = {
     {"cut-log", cut_log},
     {"fit", window_fits_and_scrolls},
     {"utf8-log", utf8_log},
+    {"recovery", killed_program_comes_back},
 };
 
 }  // namespace

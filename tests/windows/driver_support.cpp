@@ -104,16 +104,42 @@ bool same_file(const std::wstring& path, const std::wstring& expected_path) {
                                                 line_at(actual) + "\", expected \"" + line_at(expected) + "\"");
 }
 
-bool start(App& app, const Paths& paths, const std::wstring& folder) {
+namespace {
+
+// The driver's environment with LOCALAPPDATA set to value, as a block for CreateProcessW.
+std::wstring environment_with_local_app_data(const std::wstring& value) {
+    std::wstring block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
+        if (_wcsnicmp(entry, L"LOCALAPPDATA=", 13) == 0) continue;
+        block += entry;
+        block += L'\0';
+    }
+    FreeEnvironmentStringsW(strings);
+    block += L"LOCALAPPDATA=" + value;
+    block += L'\0';
+    return block;
+}
+
+}  // namespace
+
+bool launch(App& app, const Paths& paths, const std::wstring& folder) {
     app.folder = folder;
+    app.state = folder + L"-state";
+    CreateDirectoryW(app.state.c_str(), nullptr);
+    std::wstring environment = environment_with_local_app_data(app.state);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring command = L"\"" + paths.program + L"\"";
-    if (!CreateProcessW(paths.program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &app.process)) {
+    if (!CreateProcessW(paths.program.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), folder.c_str(), &startup, &app.process)) {
         return CHECK_DETAIL(false, "cannot start " + utf8(paths.program));
     }
     WaitForInputIdle(app.process.hProcess, kWaitMs);
+    return true;
+}
+
+bool find_main_window(App& app) {
     const DWORD id = app.process.dwProcessId;
     const bool found = wait_until([&app, id] {
         HWND window = nullptr;
@@ -128,6 +154,28 @@ bool start(App& app, const Paths& paths, const std::wstring& folder) {
         return false;
     });
     return CHECK_DETAIL(found, "no main window");
+}
+
+bool start(App& app, const Paths& paths, const std::wstring& folder) {
+    return launch(app, paths, folder) && find_main_window(app);
+}
+
+HWND wait_process_dialog(const App& app) {
+    const DWORD id = app.process.dwProcessId;
+    HWND dialog = nullptr;
+    wait_until([&] {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr)) != nullptr) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == id && IsWindowVisible(window)) {
+                dialog = window;
+                return true;
+            }
+        }
+        return false;
+    });
+    return dialog;
 }
 
 // Waits for the program to end and gives its exit code; ends it when it does not (a failure).

@@ -18,6 +18,7 @@ struct App {
     PROCESS_INFORMATION process{};
     HWND main = nullptr;
     std::wstring folder;  // its working folder
+    std::wstring state;   // its %LOCALAPPDATA%: the folder beside it, "-state" added
 };
 
 std::string utf8(const std::wstring& wide);
@@ -36,8 +37,14 @@ std::wstring folder_for(const Paths& paths, const std::wstring& name);
 // differing line, decoded from code page 932.
 bool same_file(const std::wstring& path, const std::wstring& expected_path);
 
-// Starts the program in folder and finds its main window.
+// Starts the program in folder and finds its main window. Each folder has a %LOCALAPPDATA% of
+// its own, so that no other scenario's recovery copy is offered.
 bool start(App& app, const Paths& paths, const std::wstring& folder);
+// start in two steps, for a start that asks a question first.
+bool launch(App& app, const Paths& paths, const std::wstring& folder);
+bool find_main_window(App& app);
+// A visible dialog of the app's process (before its main window shows), or nullptr.
+HWND wait_process_dialog(const App& app);
 // Waits for the program to end and gives its exit code; ends it (a failure) when it does not.
 bool finish(App& app, DWORD& exit_code);
 void close_window(App& app);

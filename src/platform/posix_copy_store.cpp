@@ -1,0 +1,160 @@
+// The recovery copies' folder on a POSIX system, with a lock file per running program.
+#include "platform/posix_copy_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/posix_files.h"
+
+namespace {
+
+constexpr std::size_t kListedSlots = 64;
+
+bool ends_with(const std::string& s, const char* tail, std::size_t n) {
+    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// A slot name as this store makes them: digits and dashes.
+bool is_slot_name(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (const char c : name)
+        if (!((c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
+
+std::string path_of(const PosixCopyStore& store, const std::string& slot, const char* extension) {
+    return store.folder + "/" + slot + extension;
+}
+
+bool find_folder(PosixCopyStore& store) {
+    if (store.folder.empty()) store.folder = posix_state_folder();
+    return !store.folder.empty();
+}
+
+// Makes the folder and the missing folders above it, private to the user.
+bool make_folder(const std::string& folder) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether the program that holds the slot has ended: its lock file is gone or can be locked.
+bool slot_ended(const PosixCopyStore& store, const std::string& slot) {
+    const int fd = open(path_of(store, slot, ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT;
+    const bool ended = flock(fd, LOCK_SH | LOCK_NB) == 0;
+    close(fd);
+    return ended;
+}
+
+// Claims a new slot: a lock file locked before it takes its name, so that no other program can
+// ever see it unlocked while this one runs.
+bool claim_slot(PosixCopyStore& store) {
+    if (store.lock >= 0) return true;
+    if (!find_folder(store) || !make_folder(store.folder)) return false;
+    std::string temporary = store.folder + "/lock-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    const long long pid = getpid();
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (int n = 0; n < 100; ++n) {
+        const std::string slot = std::to_string(pid) + "-" + std::to_string(now) + "-" + std::to_string(n);
+        if (link(temporary.c_str(), path_of(store, slot, ".lock").c_str()) == 0) {
+            unlink(temporary.c_str());
+            store.slot = slot;
+            store.lock = fd;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::string posix_state_folder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    // The base directory specification counts only an absolute path.
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/battlenote";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/battlenote";
+    return std::string();
+}
+
+void copy_store_list_ended(PosixCopyStore& store, std::vector<std::string>& slots) {
+    slots.clear();
+    if (!find_folder(store)) return;
+    DIR* dir = opendir(store.folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale_locks;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (ends_with(name, ".copy", 5)) {
+            const std::string slot = name.substr(0, name.size() - 5);
+            if (is_slot_name(slot) && slot != store.slot && slots.size() < kListedSlots && slot_ended(store, slot))
+                slots.push_back(slot);
+        } else if (ends_with(name, ".lock", 5)) {
+            const std::string slot = name.substr(0, name.size() - 5);
+            if (is_slot_name(slot) && slot != store.slot) stale_locks.push_back(slot);
+        }
+    }
+    closedir(dir);
+    for (const std::string& slot : stale_locks) {
+        struct stat info {};
+        if (stat(path_of(store, slot, ".copy").c_str(), &info) != 0 && errno == ENOENT && slot_ended(store, slot))
+            unlink(path_of(store, slot, ".lock").c_str());
+    }
+}
+
+bool copy_store_read(PosixCopyStore& store, const std::string& slot, std::size_t limit, std::string& bytes) {
+    if (!find_folder(store) || !is_slot_name(slot)) return false;
+    return read_regular_file(path_of(store, slot, ".copy").c_str(), limit, bytes) == FileRead::read;
+}
+
+void copy_store_adopt(PosixCopyStore& store, const std::string& slot) {
+    if (!is_slot_name(slot) || !claim_slot(store)) return;
+    if (rename(path_of(store, slot, ".copy").c_str(), path_of(store, store.slot, ".copy").c_str()) == 0)
+        unlink(path_of(store, slot, ".lock").c_str());
+}
+
+void copy_store_discard(PosixCopyStore& store, const std::string& slot) {
+    if (!find_folder(store) || !is_slot_name(slot)) return;
+    if (rename(path_of(store, slot, ".copy").c_str(), (store.folder + "/discarded.copy").c_str()) == 0)
+        unlink(path_of(store, slot, ".lock").c_str());
+}
+
+bool copy_store_write(PosixCopyStore& store, const std::string& bytes) {
+    // Not flushed to the disk: the copy is for a program that ends, and a fresh one follows
+    // within a second of the next change.
+    return claim_slot(store) && replace_file(path_of(store, store.slot, ".copy").c_str(), bytes, false);
+}
+
+void copy_store_remove(PosixCopyStore& store) {
+    if (store.lock >= 0) unlink(path_of(store, store.slot, ".copy").c_str());
+}
+
+void copy_store_close(PosixCopyStore& store) {
+    if (store.lock < 0) return;
+    unlink(path_of(store, store.slot, ".lock").c_str());
+    close(store.lock);
+    store.lock = -1;
+    store.slot.clear();
+}

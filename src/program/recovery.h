@@ -1,0 +1,13 @@
+// The life of the recovery copy: offered back at start, kept about a second after a change and
+// at once when the window closes, removed once nothing is unsaved.
+#pragma once
+
+#include "program/program.h"
+
+// At start, once the entry screen stands: offers the newest copy of an ended program back and
+// restores it on Yes, moves it aside on No; refuses a damaged one with a notice.
+void offer_recovery_copy(Program& program);
+
+// A text log now holds the match as the program shows it (saved or just loaded): nothing is
+// unsaved, and the copy goes.
+void note_match_saved(Program& program);

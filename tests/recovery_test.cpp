@@ -1,0 +1,308 @@
+// The recovery copy on the headless backend, with its copies in a folder as on Linux: kept about
+// a second after a change and when the window closes, gone once nothing is unsaved, offered back
+// at the next start of a program whose copy was left by one that ended, and refused with a
+// notice when damaged.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/invariants.h"
+#include "headless/scenario.h"
+#include "logs/log_writers.h"
+#include "program/recovery_copy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 12 December 2026, 23:40 UTC.
+constexpr std::int64_t kDecember12 = 1797118800;
+
+class Recovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The question names the time in local time: here UTC.
+        setenv("TZ", "UTC", 1);
+        tzset();
+        state_ = folder_.file("state");
+    }
+
+    // A program starting with the copies' folder; answers for its start-up question.
+    std::unique_ptr<HeadlessApp> start(std::deque<bool> answers = {}) {
+        auto app = std::make_unique<HeadlessApp>();
+        app->toolkit().copies.folder = state_;
+        app->toolkit().question_answers = std::move(answers);
+        app->create();
+        return app;
+    }
+
+    // The names in the copies' folder, sorted, with the slot names made "SLOT".
+    std::vector<std::string> copies() const {
+        std::vector<std::string> names;
+        if (!fs::exists(state_)) return names;
+        for (const auto& entry : fs::directory_iterator(state_)) {
+            std::string name = entry.path().filename().string();
+            if (name != "discarded.copy") name = "SLOT" + name.substr(name.rfind('.'));
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string read_state_file(const std::string& name) const { return folder_.read("state/" + name); }
+
+    // Places a copy as a program that has ended leaves it.
+    void place_copy(const std::string& slot, const std::string& bytes) const {
+        fs::create_directories(state_);
+        folder_.write("state/" + slot + ".copy", bytes);
+    }
+
+    ScratchFolder folder_;
+    std::string state_;
+};
+
+// The example typed in, started, and turn 2 filled in on screen.
+void play_example(HeadlessApp& app) {
+    enter_example_teams(app);
+    app.click(200);
+    play_example_turns(app);
+}
+
+std::string copy_of(HeadlessApp& app, std::int64_t written_at) {
+    std::string bytes;
+    std::size_t match_end = 0;
+    write_recovery_copy(app.program(), written_at, bytes, match_end);
+    return bytes;
+}
+
+TEST_F(Recovery, ACrashedMatchComesBackAsItStoodAndSavesTheSameBytes) {
+    auto before = start();
+    play_example(*before);
+    EXPECT_TRUE(before->toolkit().copy_timer_pending);
+    EXPECT_TRUE(copies().empty());  // never on the typing path: only when the timer fires
+    before->fire_copy_timer();
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.copy", "SLOT.lock"}));
+    before->crash();
+
+    auto after = start({true});
+    ASSERT_EQ(after->toolkit().questions.size(), 1u);
+    const ShownMessage& question = after->toolkit().questions[0];
+    EXPECT_NE(utf8(question.text).find("保存されていない記録があります（相手: Q さん、2ターン目、"), std::string::npos);
+    EXPECT_EQ(utf8(question.caption), "復元");
+    EXPECT_TRUE(after->toolkit().messages.empty());
+    EXPECT_EQ(state_difference(before->state(), after->state()), "");
+    EXPECT_EQ(window_difference(*before, *after), "");
+    // Adopted: the restored program's own copy, and no other.
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.copy", "SLOT.lock"}));
+
+    for (const int command : {206, 208, 204}) {
+        SCOPED_TRACE(command);
+        before->answer_dialog(folder_.file("before-" + std::to_string(command) + ".txt"));
+        after->answer_dialog(folder_.file("after-" + std::to_string(command) + ".txt"));
+        before->click(command);
+        after->click(command);
+        EXPECT_EQ(folder_.read("before-" + std::to_string(command) + ".txt"),
+                  folder_.read("after-" + std::to_string(command) + ".txt"));
+    }
+    // The text log holds everything now: no copy is left, and a close asks nothing.
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.lock"}));
+    after->close();
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(Recovery, TheQuestionNamesOpponentTurnAndTime) {
+    auto source = start();
+    play_example(*source);
+    place_copy("1-1-0", copy_of(*source, kDecember12));
+    source->crash();
+    auto app = start({false});
+    ASSERT_EQ(app->toolkit().questions.size(), 1u);
+    EXPECT_EQ(utf8(app->toolkit().questions[0].text),
+              "保存されていない記録があります（相手: Q さん、2ターン目、12/12 23:40）。復元しますか？");
+
+    auto entry = start();
+    entry->type(1001, "Q");
+    place_copy("2-1-0", copy_of(*entry, kDecember12 + 60));
+    entry->crash();
+    auto app2 = start({false});
+    ASSERT_EQ(app2->toolkit().questions.size(), 1u);
+    EXPECT_EQ(utf8(app2->toolkit().questions[0].text),
+              "保存されていない記録があります（相手: Q さん、対戦開始前、12/12 23:41）。復元しますか？");
+}
+
+TEST_F(Recovery, NoSetsTheCopyAsideAndStartsAfresh) {
+    auto before = start();
+    play_example(*before);
+    before->close();  // unsaved work: the copy stays, and nothing was asked
+    EXPECT_TRUE(before->toolkit().messages.empty());
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.copy"}));
+    const std::string written = read_state_file(fs::directory_iterator(state_)->path().filename().string());
+
+    auto after = start({false});
+    EXPECT_EQ(after->toolkit().questions.size(), 1u);
+    EXPECT_EQ(after->state().current_turn, 0);
+    EXPECT_EQ(after->text(1001), "");
+    EXPECT_EQ(copies(), (std::vector<std::string>{"discarded.copy"}));
+    EXPECT_EQ(read_state_file("discarded.copy"), written);
+    after->close();
+
+    auto again = start({true});
+    EXPECT_TRUE(again->toolkit().questions.empty());
+    EXPECT_EQ(again->state().current_turn, 0);
+}
+
+TEST_F(Recovery, TheCopyFollowsWhatIsUnsaved) {
+    auto app = start();
+    app->fire_copy_timer();
+    EXPECT_TRUE(copies().empty());  // a fresh entry screen holds nothing unsaved
+
+    app->type(1001, "Q");
+    app->fire_copy_timer();
+    EXPECT_EQ(app->toolkit().copy_writes, 1);
+    const std::string first = app->toolkit().own_copy;
+
+    // Nothing changed: the copy is not written again.
+    app->command(999);
+    app->fire_copy_timer();
+    EXPECT_EQ(app->toolkit().copy_writes, 1);
+
+    app->type(1001, "");
+    app->fire_copy_timer();
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.lock"}));  // the change undone
+
+    play_example(*app);
+    app->fire_copy_timer();
+    ASSERT_EQ(copies().size(), 2u);
+    // A wiki or HTML log does not load back: the match is still unsaved.
+    app->answer_dialog(folder_.file("log.html"));
+    app->click(208);
+    app->fire_copy_timer();
+    EXPECT_EQ(copies().size(), 2u);
+    app->answer_dialog(folder_.file("log.txt"));
+    app->click(204);
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.lock"}));
+    // Loading a text log leaves nothing unsaved either.
+    auto loader = start();
+    loader->type(1000, "someone");
+    loader->answer_dialog(folder_.file("log.txt"));
+    loader->click(207);
+    loader->fire_copy_timer();
+    EXPECT_EQ(loader->state().current_turn, 1);
+    EXPECT_TRUE(loader->toolkit().own_copy.empty());
+}
+
+TEST_F(Recovery, ARunningProgramsCopyIsNotOfferedAndTheNewestComesFirst) {
+    auto running = start();
+    play_example(*running);
+    running->fire_copy_timer();
+    auto second = start({true});
+    EXPECT_TRUE(second->toolkit().questions.empty());
+    second->type(1001, "second");
+    second->fire_copy_timer();
+    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.copy", "SLOT.copy", "SLOT.lock", "SLOT.lock"}));
+
+    // An older and a newer copy of ended programs: the newer is offered, the older waits.
+    auto older = start();
+    older->type(1001, "older");
+    auto newer = start();
+    newer->type(1001, "newer");
+    place_copy("7-1-0", copy_of(*older, kDecember12));
+    place_copy("8-1-0", copy_of(*newer, kDecember12 + 3600));
+    auto third = start({true});
+    ASSERT_EQ(third->toolkit().questions.size(), 1u);
+    EXPECT_EQ(third->text(1001), "newer");
+    auto fourth = start({true});
+    ASSERT_EQ(fourth->toolkit().questions.size(), 1u);
+    EXPECT_EQ(fourth->text(1001), "older");
+}
+
+TEST_F(Recovery, DamagedCopiesAreRefusedWithOneNoticeAndSetAside) {
+    auto source = start();
+    play_example(*source);
+    const std::string good = copy_of(*source, kDecember12);
+    source->crash();
+    const auto with = [&](std::size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    // The turn on screen sits right after the header; the first text (own creature 0's name,
+    // "A0") after it.
+    const std::size_t turn = kRecoveryHeaderBytes;
+    const std::size_t name_length = kRecoveryHeaderBytes + 4;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"only the mark", "BNRC"},
+        {"not a copy", "hello, world: a text file of the user's"},
+        {"another version", with(4, 2)},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"cut by one byte", good.substr(0, good.size() - 1)},
+        {"one byte too many", good + "x"},
+        {"turn 51 on screen", with(turn, 51)},
+        {"a negative turn", with(turn + 3, '\xff')},
+        {"a text longer than its field", with(name_length + 1, 1)},
+        {"a zero byte in a text", with(name_length + 2, 0)},
+        {"larger than any copy", std::string(kRecoveryCopyLimit + 1, 'B')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        place_copy("9-9-9", c.bytes);
+        auto app = start({true});
+        EXPECT_TRUE(app->toolkit().questions.empty());
+        ASSERT_EQ(app->toolkit().messages.size(), 1u);
+        EXPECT_EQ(utf8(app->toolkit().messages[0].text),
+                  "保存されていない記録が壊れていたため、復元できません。記録は別の名前で残しました。");
+        EXPECT_EQ(app->state().current_turn, 0);
+        EXPECT_EQ(copies(), (std::vector<std::string>{"discarded.copy"}));
+        EXPECT_EQ(read_state_file("discarded.copy"), c.bytes);
+        app->close();
+    }
+    // The unchanged copy is read: the table's faults are the changes alone.
+    place_copy("9-9-9", good);
+    auto app = start({true});
+    EXPECT_EQ(app->toolkit().questions.size(), 1u);
+    EXPECT_TRUE(app->toolkit().messages.empty());
+    EXPECT_EQ(app->state().current_turn, 2);
+}
+
+TEST_F(Recovery, NoPlaceForCopiesIsToldOnceAndChangesNothingElse) {
+    auto app = std::make_unique<HeadlessApp>();
+    app->toolkit().copies_writable = false;
+    app->create();
+    ASSERT_EQ(app->toolkit().messages.size(), 1u);
+    EXPECT_EQ(utf8(app->toolkit().messages[0].text),
+              "復元用の記録を残せません。保存されていない記録は、終了すると失われます。");
+    play_example(*app);
+    app->fire_copy_timer();
+    app->answer_dialog(folder_.file("log.txt"));
+    app->click(204);
+    app->close();
+    EXPECT_EQ(app->toolkit().messages.size(), 1u);
+    EXPECT_EQ(folder_.read("log.txt").empty(), false);
+
+    // A folder that cannot be made: told once, at the first copy.
+    folder_.write("file", "x");
+    auto blocked = std::make_unique<HeadlessApp>();
+    blocked->toolkit().copies.folder = folder_.file("file/state");
+    blocked->create();
+    EXPECT_TRUE(blocked->toolkit().messages.empty());
+    blocked->type(1001, "Q");
+    blocked->fire_copy_timer();
+    blocked->type(1001, "R");
+    blocked->fire_copy_timer();
+    EXPECT_EQ(blocked->toolkit().messages.size(), 1u);
+}
+
+}  // namespace

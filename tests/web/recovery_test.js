@@ -1,0 +1,89 @@
+// The web page's recovery copy in headless Chromium: a page reloaded in the middle of a turn
+// offers its match back, restores it on Yes and saves the same bytes; a saved text log leaves
+// nothing to offer; with the browser's storage off, one notice says that no copy can be kept and
+// everything else works.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { Browser } = require('./chromium.js');
+const { ProgramRun, output, siteUrl } = require('./program_run.js');
+const { assertSameBytes, japaneseNames, enterExampleTeams, playExampleTurns } = require('./example_match.js');
+
+const downloads = path.join(output, 'recovery-downloads');
+let browser;
+
+before(async () => {
+    fs.mkdirSync(downloads, { recursive: true });
+    browser = await Browser.launch(downloads);
+});
+
+after(async () => {
+    if (browser) await browser.close();
+});
+
+// Reloads the page and waits for the new one's start.
+async function reload(s) {
+    await s.page.evaluate('window.reloading = true');
+    await s.page.send('Page.reload');
+    await s.page.waitFor('!window.reloading && document.readyState === "complete"');
+}
+
+test('a page reloaded in the middle of a turn comes back on Yes and saves the same bytes', async () => {
+    const names = japaneseNames();
+    const s = await ProgramRun.open(browser);
+    await enterExampleTeams(s, names);
+    await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
+    await playExampleTurns(s, names);
+    const before = await s.save(208, 'before');
+    await s.type(122, names.Z);
+
+    // The reload comes at once: the copy is the one written as the page went.
+    await reload(s);
+    const [caption, question] = await s.answerQuestion(true);
+    assert.equal(caption, '復元');
+    assert.match(question, new RegExp(`^保存されていない記録があります（相手: ${names.Q} さん、2ターン目、\\d+/\\d+ \\d+:\\d\\d）。復元しますか？$`));
+    await s.waitPainted(10, 10, '2ターン目');
+    assert.equal(await s.text(124), names.Y);
+    assert.equal(await s.text(122), names.Z);
+    await s.type(122, '');
+    const after = await s.save(208, 'after');
+    assertSameBytes(after.bytes, before.bytes, 'the HTML log saved after the reload');
+
+    // A text log holds the match: nothing is left to offer.
+    await s.save(204, 'kept');
+    await reload(s);
+    await s.page.waitFor('document.querySelector("#panel-texts p") || document.getElementById("question").open');
+    assert.equal(await s.page.evaluate('document.getElementById("question").open'), false);
+    assert.equal(await s.exists(200), true);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
+test('with the browser\'s storage off one notice tells that no copy is kept, and the page works', async () => {
+    const page = await browser.newPage();
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+        source: `for (const name of ['localStorage', 'sessionStorage'])
+            Object.defineProperty(window, name, { get() { throw new DOMException('storage is off', 'SecurityError'); } });`,
+    });
+    const s = new ProgramRun(browser, page);
+    await page.goto(siteUrl);
+    assert.deepEqual(await s.closeNotice(),
+                     ['', '復元用の記録を残せません。保存されていない記録は、終了すると失われます。']);
+    await page.waitFor('document.querySelector("#panel-texts p")');
+    const names = japaneseNames();
+    await enterExampleTeams(s, names);
+    await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
+    await s.type(120, names.M1);
+    // The copy's timer comes and goes without another word.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const saved = await s.save(204, 'no-storage');
+    assert.ok(saved.bytes.length > 0);
+    assert.equal(await page.evaluate('document.getElementById("notice").open'), false);
+    await s.close();
+});
