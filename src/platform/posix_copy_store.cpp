@@ -92,7 +92,7 @@ bool claim_slot(PosixCopyStore& store) {
 
 std::string posix_state_folder() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory specification counts only an absolute path.
+    // A relative XDG_STATE_HOME counts as unset, as the XDG base folder rules have it.
     if (state != nullptr && state[0] == '/') return std::string(state) + "/battlenote";
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/battlenote";

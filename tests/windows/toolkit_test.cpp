@@ -188,8 +188,8 @@ void test_controls(Win32Toolkit& toolkit) {
     CHECK((GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP) == 0);
     // A caption with "&" shows as typed: Windows is given each doubled, and the program reads
     // back its own bytes.
-    const ControlSpec move_spec{kButtonClass, "R&D", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 70, 60, 20, 1203};
-    HWND move = static_cast<HWND>(toolkit.create_control(move_spec));
+    const ControlSpec move_request{kButtonClass, "R&D", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 70, 60, 20, 1203};
+    HWND move = static_cast<HWND>(toolkit.create_control(move_request));
     CHECK(text_of(move) == L"R&&D");
     for (const char* caption : {"R&D", "&&&", "&\x82\xa0&"}) {
         toolkit.set_text(move, caption);
@@ -291,14 +291,14 @@ std::vector<HWND> children(HWND parent) {
 // What the system's annotation service makes of a name: on Windows the name a screen reader
 // reads; where the service keeps no annotation (Wine), a note says so.
 void test_annotation_service(Win32Toolkit& toolkit) {
-    const ControlSpec specs[] = {
+    const ControlSpec requests[] = {
         {kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 70, 100, 22, 100},
         {kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 485, 70, 40, 20, 1300},
         {kComboboxClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 60, 60, 350, 304},
     };
     const char* name = "V" "C";  // 天気
-    for (const ControlSpec& spec : specs) {
-        HWND control = static_cast<HWND>(toolkit.create_control(spec));
+    for (const ControlSpec& request : requests) {
+        HWND control = static_cast<HWND>(toolkit.create_control(request));
         toolkit.set_accessible_name(control, name);
         const std::wstring read = accessible_name(control);
         if (toolkit.annotations == nullptr) {
