@@ -148,11 +148,14 @@ void offer_recovery_copy(Program& program) {
 }
 
 void note_match_saved(Program& program) {
+    RecoveryMarks& marks = program.recovery;
     CurrentCopy current;
     make_current_copy(program, current);
-    program.recovery.saved[0] = current.match[0];
-    program.recovery.saved[1] = current.match[1];
-    program_keep_copy(program);
+    marks.saved[0] = current.match[0];
+    marks.saved[1] = current.match[1];
+    // The program now stands as saved, so its copy goes, as program_keep_copy would find.
+    if (marks.has_copy) program.toolkit->remove_own_copy();
+    marks.has_copy = false;
 }
 
 void program_changed(Program& program) {
