@@ -280,6 +280,8 @@ void restore_recovery_copy(Program& program, const RecoveryCopy& copy) {
         }
         tk.set_text(c.comment, screen.selection_comment);
     } else {
+        // The turn screen is built from the copy's picks and sets turn 1 as a first move does;
+        // the copy's own turn and actives then stand again.
         std::memcpy(&s, &copy.state, sizeof s);
         build_turn_screen(program);
         std::memcpy(&s, &copy.state, sizeof s);
