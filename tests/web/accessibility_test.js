@@ -5,28 +5,17 @@
 // dialogs, whose focus goes in when they open and back to the button when they close.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { Browser } = require('./chromium.js');
-const { ProgramRun, root, output } = require('./program_run.js');
+const { ProgramRun, browserForTests, root } = require('./program_run.js');
 
 // axe-core, installed from the npm registry by the web stage (scripts/test.d/web).
 const axePath = process.env.BATTLENOTE_AXE ||
     path.join(root, 'build-web/npm/node_modules/axe-core/axe.min.js');
-let browser;
-
-before(async () => {
-    const downloads = path.join(output, 'accessibility-downloads');
-    fs.mkdirSync(downloads, { recursive: true });
-    browser = await Browser.launch(downloads);
-});
-
-after(async () => {
-    if (browser) await browser.close();
-});
+const browser = browserForTests('accessibility-downloads');
 
 function entryNames(pick, lead) {
     const rows = [[1000, '自分の名前']];
@@ -107,7 +96,7 @@ function focusIn(page) {
 }
 
 test('controls, panel and dialogs speak to a screen reader', async () => {
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     const { page } = s;
     await page.evaluate(fs.readFileSync(axePath, 'utf8') + '\n;true');
 

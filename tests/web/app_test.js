@@ -4,32 +4,21 @@
 // text log the installed app is opened with.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { Browser } = require('./chromium.js');
-const { ProgramRun, root, site, output, siteUrl } = require('./program_run.js');
+const { ProgramRun, browserForTests, root, site, output, siteUrl } = require('./program_run.js');
 const { serveSite } = require('./site_server.js');
 const { assertSameBytes, literalNames, fixture, enterExampleTeams, playExampleTurns } = require('./example_match.js');
 
-const downloads = path.join(output, 'app-downloads');
-let browser;
-
-before(async () => {
-    fs.mkdirSync(downloads, { recursive: true });
-    browser = await Browser.launch(downloads);
-});
-
-after(async () => {
-    if (browser) await browser.close();
-});
+const browser = browserForTests('app-downloads');
 
 // Opens the page from the server and waits until its service worker keeps the files and
 // answers for it.
 async function openKept(server) {
-    const s = await ProgramRun.open(browser, server.base + 'index.html');
+    const s = await ProgramRun.open(browser(), server.base + 'index.html');
     await s.page.waitFor('navigator.serviceWorker.controller !== null');
     return s;
 }
@@ -128,17 +117,17 @@ test('a text log opened with the installed app loads; a file without a first tur
         await s.page.send('PWA.install', { manifestId });
         const opened = [];
         const openWith = async (file) => {
-            await browser.send('PWA.launchFilesInApp', { manifestId, files: [file] });
+            await browser().send('PWA.launchFilesInApp', { manifestId, files: [file] });
             let target;
             for (const end = Date.now() + 10000; !target && Date.now() < end;) {
-                const { targetInfos } = await browser.send('Target.getTargets');
+                const { targetInfos } = await browser().send('Target.getTargets');
                 target = targetInfos.find((t) => t.type === 'page' && t.url.startsWith(server.base) &&
                     t.targetId !== s.page.targetId && !opened.includes(t.targetId));
                 if (!target) await new Promise((r) => setTimeout(r, 50));
             }
             assert.ok(target, `no app window for ${file}`);
             opened.push(target.targetId);
-            const app = new ProgramRun(browser, await browser.attach(target.targetId));
+            const app = new ProgramRun(browser(), await browser().attach(target.targetId));
             // The panel is painted once the load command has ended, after its notice if any.
             await app.page.waitFor('document.querySelector("#panel-texts p") || document.getElementById("notice").open');
             return app;
@@ -166,9 +155,9 @@ test('a text log opened with the installed app loads; a file without a first tur
 });
 
 test('from file:// the page runs with no service worker and asks for no manifest', async () => {
-    const s = await ProgramRun.open(browser, siteUrl);
+    const s = await ProgramRun.open(browser(), siteUrl);
     const logged = [];
-    browser.on((m) => {
+    browser().on((m) => {
         if (m.sessionId === s.page.sessionId && m.method === 'Log.entryAdded') logged.push(m.params.entry.text);
     });
     await s.page.send('Log.enable');

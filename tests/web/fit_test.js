@@ -4,25 +4,13 @@
 // height is short, and pinch zoom works. Screenshots of each size stay in the test output.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 
-const { Browser } = require('./chromium.js');
-const { ProgramRun, siteUrl, output } = require('./program_run.js');
+const { ProgramRun, browserForTests, siteUrl } = require('./program_run.js');
 
-const shots = path.join(output, 'screens');
-let browser;
-
-before(async () => {
-    fs.mkdirSync(shots, { recursive: true });
-    browser = await Browser.launch(shots);
-});
-
-after(async () => {
-    if (browser) await browser.close();
-});
+const browser = browserForTests('screens');
 
 // Where the page stands in its viewport: the scale of the window area, the page's scrolling
 // room, and every shown control of the area and of the player.txt bar that lies outside.
@@ -71,7 +59,7 @@ async function startMatch(s) {
 
 test('at tablet sizes the whole window is on screen on both screens, and follows rotation', async () => {
     for (const [width, height, turned] of [[1280, 800], [1024, 768, [768, 1024]]]) {
-        const s = await ProgramRun.open(browser, siteUrl, { width, height, touch: true });
+        const s = await ProgramRun.open(browser(), siteUrl, { width, height, touch: true });
         const sizes = turned ? [[width, height], turned] : [[width, height]];
         for (const screen of ['entry', 'turn']) {
             if (screen === 'turn') await startMatch(s);
@@ -97,7 +85,7 @@ test('at tablet sizes the whole window is on screen on both screens, and follows
 });
 
 test('on a phone the window fits the width, scrolls down where the height is short, and zooms', async () => {
-    const s = await ProgramRun.open(browser, siteUrl, { width: 390, height: 844, touch: true });
+    const s = await ProgramRun.open(browser(), siteUrl, { width: 390, height: 844, touch: true });
     // Upright: fitting both directions would give text below 11 px, so the width decides; the
     // whole height then fits as well.
     let at = await layout(s);

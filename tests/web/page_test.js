@@ -4,13 +4,12 @@
 // code page 932 cannot hold; the page's code page 932 against iconv's; screenshots of both screens.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { Browser } = require('./chromium.js');
-const { ProgramRun, root, site, output } = require('./program_run.js');
+const { ProgramRun, browserForTests, root, site, output } = require('./program_run.js');
 const { serveSite } = require('./site_server.js');
 const {
     sjis, unsjis, assertSameBytes, literalNames, japaneseNames, expectedWith, fixture,
@@ -18,20 +17,10 @@ const {
 } = require('./example_match.js');
 
 const fixtures = path.join(root, 'tests/fixtures');
-const downloads = path.join(output, 'downloads');
-let browser;
-
-before(async () => {
-    fs.mkdirSync(downloads, { recursive: true });
-    browser = await Browser.launch(downloads);
-});
-
-after(async () => {
-    if (browser) await browser.close();
-});
+const browser = browserForTests('downloads');
 
 test('the example match saves as the stored text, wiki and HTML logs', async () => {
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await enterExampleTeams(s, literalNames());
     await s.click(200);
     await s.waitPainted(10, 10, '1ターン目');
@@ -71,10 +60,10 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
     const names = japaneseNames();
     let saved;
     {
-        const s = await ProgramRun.open(browser);
+        const s = await ProgramRun.open(browser());
         await s.page.send('Network.enable');
         const requests = [];
-        browser.on((m) => {
+        browser().on((m) => {
             if (m.sessionId === s.page.sessionId && m.method === 'Network.requestWillBeSent') requests.push(m.params.request.url);
         });
         await enterExampleTeams(s, names);
@@ -95,7 +84,7 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
     const log = path.join(output, saved.name);
     fs.writeFileSync(log, saved.bytes);
 
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     const dialog = await s.load(log);
     assert.deepEqual(dialog, { title: '読み込み', type: 'txt形式ログ(*.txt)', name: '' });
     // Loaded turn 1 on screen, its start state in the panel; turn 1's end state is turn 2's start.
@@ -131,7 +120,7 @@ test('a log saved by Notepad in UTF-16 loads, with a notice of the character cod
     const text = unsjis(expectedWith(fixture('example.txt'), names)).replace('様子見から', '様子見から한');
     const log = path.join(output, 'notepad.txt');
     fs.writeFileSync(log, Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]));
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.load(log);
     assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
     await s.waitPainted(10, 10, '1ターン目');
@@ -153,7 +142,7 @@ test('a UTF-8 log with a note like a heading and a cut last character loads whol
         .replace('様子見から', '様子見から\r\n【2ターン目の反省】、y');
     const log = path.join(output, 'utf8.txt');
     fs.writeFileSync(log, Buffer.concat([Buffer.from(text, 'utf8'), Buffer.from([0xe3, 0x81])]));
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.load(log);
     assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
     await s.waitPainted(10, 10, '1ターン目');
@@ -177,7 +166,7 @@ test('a log cut after a lead byte loads and saves with a middle dot for each hal
     const log = path.join(output, 'cut.txt');
     fs.writeFileSync(log, Buffer.concat([head, sjis('読'), Buffer.from('\x82\r\nY\x82', 'latin1')]));
 
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.load(log);
     await s.waitPainted(10, 10, '1ターン目');
     await s.click(203);
@@ -190,7 +179,7 @@ test('a log cut after a lead byte loads and saves with a middle dot for each hal
 });
 
 test('the entry screen tabs in creation order and refuses to start without three picks', async () => {
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.click(1000);
     const order = [100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
         1001, 112, 113, 114, 115, 116, 117, 200, 1000];
@@ -252,7 +241,7 @@ function playerFile() {
 test('player.txt is picked once, kept, and forgotten; the turn screen tabs, marks and moves', async () => {
     const player = path.join(output, 'player.txt');
     fs.writeFileSync(player, playerFile());
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.page.setFiles('document.getElementById("player-input")', [player]);
     await s.page.waitFor('!document.getElementById("player-reload").hidden');
     await s.page.click('document.getElementById("player-reload")');
@@ -342,7 +331,7 @@ function panelInk(s, x, y) {
 test('spaces show as typed on both screens: edits, drop-down lists, buttons and the panel', async () => {
     const player = path.join(output, 'player-spaces.txt');
     fs.writeFileSync(player, sjis('たろう\n 70かめ\n  木の実 \n 70  たいあたり\nひっかく  \nかみ  つく\nまもる\n'));
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await s.page.setFiles('document.getElementById("player-input")', [player]);
     await s.page.waitFor('!document.getElementById("player-reload").hidden');
     await s.page.click('document.getElementById("player-reload")');
@@ -380,7 +369,7 @@ test('spaces show as typed on both screens: edits, drop-down lists, buttons and 
 });
 
 test('edits refuse characters code page 932 cannot hold, however they come in', async () => {
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     for (const id of [1000, 124]) {
         await s.page.evaluate(`${s.control(id)}.focus()`);
         // Typed or committed text: what code page 932 cannot hold is left out, and a wave dash
@@ -403,7 +392,7 @@ test('edits refuse characters code page 932 cannot hold, however they come in', 
 
 test('the page decodes and encodes every code as iconv does', async () => {
     const roundTrips = fs.readFileSync(path.join(path.dirname(site), 'tools/cp932-round-trips.json'), 'utf8');
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     // For each code iconv decodes: the browser's decoder, then the page's table, give the code
     // iconv gives back for the same character.
     const wrong = await s.page.evaluate(`(() => {
@@ -424,7 +413,7 @@ test('the page decodes and encodes every code as iconv does', async () => {
 test('the page also runs from a static web server, fetching only its own files', async () => {
     const server = await serveSite(site);
     try {
-        const s = await ProgramRun.open(browser, server.base + 'index.html');
+        const s = await ProgramRun.open(browser(), server.base + 'index.html');
         assert.equal(await s.painted(10, 10), '0ターン目');
         const fetched = await s.page.evaluate('performance.getEntriesByType("resource").map((e) => e.name)');
         assert.deepEqual(fetched.filter((url) => !url.startsWith(server.base)), []);

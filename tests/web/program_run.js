@@ -5,6 +5,9 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const { before, after } = require('node:test');
+
+const { Browser } = require('./chromium.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.env.BATTLENOTE_SITE || path.join(root, 'build-web/site'));
@@ -166,4 +169,19 @@ class ProgramRun {
     }
 }
 
-module.exports = { ProgramRun, root, site, output, siteUrl };
+// One browser for a test file's tests: started before them, its downloads going to folder in
+// the test output, and closed after them. Returns a function that gives the running browser.
+function browserForTests(folder) {
+    let browser;
+    before(async () => {
+        const downloads = path.join(output, folder);
+        fs.mkdirSync(downloads, { recursive: true });
+        browser = await Browser.launch(downloads);
+    });
+    after(async () => {
+        if (browser) await browser.close();
+    });
+    return () => browser;
+}
+
+module.exports = { ProgramRun, browserForTests, root, site, output, siteUrl };

@@ -4,26 +4,13 @@
 // everything else works.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 
-const { Browser } = require('./chromium.js');
-const { ProgramRun, output, siteUrl } = require('./program_run.js');
+const { ProgramRun, browserForTests, siteUrl } = require('./program_run.js');
 const { assertSameBytes, japaneseNames, enterExampleTeams, playExampleTurns } = require('./example_match.js');
 
-const downloads = path.join(output, 'recovery-downloads');
-let browser;
-
-before(async () => {
-    fs.mkdirSync(downloads, { recursive: true });
-    browser = await Browser.launch(downloads);
-});
-
-after(async () => {
-    if (browser) await browser.close();
-});
+const browser = browserForTests('recovery-downloads');
 
 // Reloads the page and waits for the new one's start.
 async function reload(s) {
@@ -34,7 +21,7 @@ async function reload(s) {
 
 test('a page reloaded in the middle of a turn comes back on Yes and saves the same bytes', async () => {
     const names = japaneseNames();
-    const s = await ProgramRun.open(browser);
+    const s = await ProgramRun.open(browser());
     await enterExampleTeams(s, names);
     await s.click(200);
     await s.waitPainted(10, 10, '1ターン目');
@@ -65,12 +52,12 @@ test('a page reloaded in the middle of a turn comes back on Yes and saves the sa
 });
 
 test('with the browser\'s storage off one notice tells that no copy is kept, and the page works', async () => {
-    const page = await browser.newPage();
+    const page = await browser().newPage();
     await page.send('Page.addScriptToEvaluateOnNewDocument', {
         source: `for (const name of ['localStorage', 'sessionStorage'])
             Object.defineProperty(window, name, { get() { throw new DOMException('storage is off', 'SecurityError'); } });`,
     });
-    const s = new ProgramRun(browser, page);
+    const s = new ProgramRun(browser(), page);
     await page.goto(siteUrl);
     assert.deepEqual(await s.closeNotice(),
                      ['', '復元用の記録を残せません。保存されていない記録は、終了すると失われます。']);
