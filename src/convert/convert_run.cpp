@@ -141,12 +141,7 @@ bool write_index_piece(void* context, std::string& bytes) {
         return false;
     }
     file.first = false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(file.fd, bytes.data(), bytes.size())) return false;
     bytes.clear();
     return true;
 }

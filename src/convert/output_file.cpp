@@ -12,16 +12,6 @@
 
 namespace {
 
-bool write_all_of(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool close_keeping_error(int fd, bool ok) {
     const int error = errno;
     if (close(fd) != 0 && ok) return false;
@@ -56,7 +46,7 @@ bool write_over(int fd, const char* path, const std::string& bytes) {
         errno = error;
         return close_keeping_error(fd, false);
     }
-    bool ok = write_all_of(fd, bytes);
+    bool ok = write_all(fd, bytes.data(), bytes.size());
     if (ok && static_cast<std::size_t>(info.st_size) > bytes.size()) {
         ok = ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
     }
@@ -73,7 +63,7 @@ bool write_output_file(const char* path, const std::string& bytes) {
     // No O_EXCL: a link that leads nowhere yet makes the file it names.
     fd = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const bool ok = close_keeping_error(fd, write_all_of(fd, bytes));
+    const bool ok = close_keeping_error(fd, write_all(fd, bytes.data(), bytes.size()));
     if (!ok) {
         // Nothing was there before: a cut output would only pass for a whole one.
         const int error = errno;

@@ -64,8 +64,6 @@ FileRead read_regular_file(const char* path, std::size_t limit, std::string& byt
     return result;
 }
 
-namespace {
-
 bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, data, size);
@@ -78,6 +76,8 @@ bool write_all(int fd, const char* data, std::size_t size) {
     }
     return true;
 }
+
+namespace {
 
 // Puts the new file in place of an existing one by swapping the two names, then removes the old
 // file. A rename over an existing file would do the same in one step, but on ext4 it also starts

@@ -21,6 +21,10 @@ enum class FileRead {
 // Reads the regular file path into bytes, if it holds at most limit bytes.
 FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes);
 
+// Writes size bytes from data to the open file fd, going on after a write cut short or
+// interrupted by a signal; false with errno set when a write fails.
+bool write_all(int fd, const char* data, std::size_t size);
+
 // Writes bytes to a new file beside the file path names and renames it over that file, so that a
 // failure at any point leaves an existing file as it was and no temporary file behind. A symbolic
 // link is followed to the file it names, which is the one replaced (keeping its permission
