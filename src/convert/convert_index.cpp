@@ -177,11 +177,7 @@ void put_native_text(std::string& out, std::string_view text) {
             continue;
         }
         const std::size_t length = utf8_sequence_length(text.substr(at));
-        unsigned long code = 0xFFFD;
-        if (length > 0) {
-            code = lead & (0x7Fu >> length);
-            for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-        }
+        const unsigned long code = length > 0 ? utf8_code_point(text.substr(at), length) : 0xFFFD;
         char reference[16];
         std::snprintf(reference, sizeof reference, "&#x%lX;", code);
         out += reference;

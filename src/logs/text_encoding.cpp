@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logs/log_texts.h"
+#include "model/sjis.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ Utf8Reading read_as_utf8(std::string_view bytes) {
         const std::size_t length = utf8_sequence_length(rest);
         if (length > 0) {
             ++reading.multibyte;
-            char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-            for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(rest[i]) & 0x3F);
+            const char32_t code = utf8_code_point(rest, length);
             if (code > reading.highest) reading.highest = code;
             at += length;
             continue;
@@ -99,15 +99,13 @@ Utf8Reading read_as_utf8(std::string_view bytes) {
 }
 
 bool is_cp932_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
-bool is_cp932_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_cp932_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 bool well_formed_cp932(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto b = static_cast<unsigned char>(bytes[at]);
         if (is_cp932_single(b)) continue;
-        if (!is_cp932_lead(b) || at + 1 == bytes.size() ||
-            !is_cp932_trail(static_cast<unsigned char>(bytes[at + 1]))) {
+        if (!is_sjis_lead(b) || at + 1 == bytes.size() ||
+            !is_sjis_trail(static_cast<unsigned char>(bytes[at + 1]))) {
             return false;
         }
         ++at;
@@ -122,6 +120,14 @@ std::size_t utf8_sequence_length(std::string_view bytes) {
     if (static_cast<unsigned char>(bytes[0]) < 0x80) return 1;
     const std::size_t length = lead_rule(static_cast<unsigned char>(bytes[0])).length;
     return length > 0 && fitting_bytes(bytes) == length ? length : 0;
+}
+
+char32_t utf8_code_point(std::string_view bytes, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (length == 1) return lead;
+    char32_t code = lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+    return code;
 }
 
 std::size_t mend_utf8(std::string_view bytes, std::string& out) {

@@ -45,3 +45,7 @@ const char* encoding_name(TextEncoding encoding);
 // The length of the well-formed UTF-8 sequence that bytes start with (no overlong form, no
 // surrogate, nothing past U+10FFFF), or 0 when they start with none.
 std::size_t utf8_sequence_length(std::string_view bytes);
+
+// The code point of the well-formed sequence of length bytes (as utf8_sequence_length gives it)
+// that bytes begin with.
+char32_t utf8_code_point(std::string_view bytes, std::size_t length);

@@ -11,8 +11,6 @@ namespace {
 
 inline constexpr char kMiddleDot[] = "\x81\x45";  // ・
 
-constexpr bool is_sjis_trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 constexpr bool is_never_shown(unsigned char b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
 
 // The width of the character at i of bytes when it is showable, 0 when it becomes "・".

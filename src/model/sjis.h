@@ -8,6 +8,8 @@ inline constexpr bool is_sjis_lead(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+inline constexpr bool is_sjis_trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 // The longest prefix of text[0..length) that is at most limit bytes and ends on a character
 // boundary. Characters are found by scanning from the start.
 std::size_t sjis_fit(const char* text, std::size_t length, std::size_t limit);
