@@ -78,6 +78,24 @@ void BM_utf16_file_to_code_page_932(benchmark::State& bench) {
     convert_bench(bench, utf16_file(static_cast<std::size_t>(bench.range(0))), TextEncoding::utf16le);
 }
 
+// The common case: a text log already in code page 932 (a turn heading, then Japanese and
+// ASCII), which is only recognised as such and left as it is.
+void BM_code_page_932_log_recognised(benchmark::State& bench) {
+    std::string file;
+    const auto size = static_cast<std::size_t>(bench.range(0));
+    while (file.size() < size) {
+        file += "\x81y1\x83^\x81[\x83\x93\x96\xda\x81z\r\n";  // 【1ターン目】
+        for (int n = 0; n < 12; ++n) file += "\x82\xa0\x83" "e\x83X";  // あテス
+        file += " abc 55\x81\x93\r\n";                             //  abc 55％
+    }
+    for (auto _ : bench) {
+        const DetectedEncoding found = detect_text_encoding(file, TextFileKind::text_log);
+        benchmark::DoNotOptimize(found);
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+
+BENCHMARK(BM_code_page_932_log_recognised)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_utf8_file_to_code_page_932)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_utf16_file_to_code_page_932)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 

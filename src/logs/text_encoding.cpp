@@ -160,13 +160,14 @@ DetectedEncoding detect_text_encoding(std::string_view bytes, TextFileKind kind)
     if (starts_with(bytes, "\xEF\xBB\xBF")) return {TextEncoding::utf8, 3};
     if (starts_with(bytes, "\xFF\xFE")) return {TextEncoding::utf16le, 2};
     if (starts_with(bytes, "\xFE\xFF")) return {TextEncoding::utf16be, 2};
-    const Utf8Reading utf8 = read_as_utf8(bytes);
     constexpr DetectedEncoding code_page_932{TextEncoding::code_page_932, 0};
-    if (utf8.multibyte == 0 || utf8.bad * 16 >= utf8.multibyte) return code_page_932;
+    // The heading mark settles most text logs before the whole file is read as UTF-8.
     if (kind == TextFileKind::text_log &&
-        (bytes.find(utf8_heading) == std::string_view::npos || starts_with(bytes, reader_heading))) {
+        (starts_with(bytes, reader_heading) || bytes.find(utf8_heading) == std::string_view::npos)) {
         return code_page_932;
     }
+    const Utf8Reading utf8 = read_as_utf8(bytes);
+    if (utf8.multibyte == 0 || utf8.bad * 16 >= utf8.multibyte) return code_page_932;
     if (kind == TextFileKind::player_file && utf8.highest <= 0x7FF && well_formed_cp932(bytes)) {
         return code_page_932;
     }
