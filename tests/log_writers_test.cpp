@@ -221,14 +221,14 @@ TEST(WikiLogWriter, TurnRows) {
          },
          {"|>|>|&color(blue){A4{@}} 100{%} {normal} &br()&color(red){B3} 100{%} {normal} |",
           "|1{turn}({normal})|BGCOLOR(#faa):B3|M1|", "|~|BGCOLOR(#aaf):A4{@}|M2|"}},
-        {"a comment row with its line breaks as &br(), and texts unescaped",
+        {"a comment row with its line breaks as &br(), \"|\" as &#124;, other markup as typed",
          [](MatchState& s) {
              set_text(s.turns[0].comment, "a|b\r\nc<d>\r\n");
              set_text(s.turns[0].first_action, "x&y");
          },
          {"|>|>|&color(blue){A4{@}I4} 100{%} {normal} &br()&color(red){B3} 100{%} {normal} |",
           "|1{turn}({normal})|BGCOLOR(#aaf):A4{@}I4|x&y|", "|~|BGCOLOR(#faa):B3|M2|",
-          "|>|>|a|b&br()c<d>&br()|"}},
+          "|>|>|a&#124;b&br()c<d>&br()|"}},
     };
     for (const auto& c : cases) {
         auto state = example_match();
@@ -237,6 +237,91 @@ TEST(WikiLogWriter, TurnRows) {
         for (std::size_t n = 0; n < c.lines.size(); ++n) {
             EXPECT_EQ(readable(lines.at(18 + n)), readable(sjis(c.lines[n])))
                 << c.what << ", line " << 19 + n;
+        }
+    }
+}
+
+// The cells of a wiki table row: the texts between its "|" characters, found walking Shift_JIS
+// characters as a wiki reading the page does, with "&#124;" read back as "|".
+std::vector<std::string> wiki_cells(const std::string& row) {
+    std::vector<std::string> cells;
+    EXPECT_TRUE(row.size() >= 2 && row.front() == '|' && row.back() == '|') << readable(row);
+    std::string cell;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (is_sjis_lead(static_cast<unsigned char>(row[i])) && i + 1 < row.size()) {
+            cell += row.substr(i++, 2);
+        } else if (row[i] == '|') {
+            std::size_t at;
+            while ((at = cell.find("&#124;")) != std::string::npos) cell.replace(at, 6, "|");
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += row[i];
+        }
+    }
+    EXPECT_EQ(cell, "") << "text after the last cell of " << readable(row);
+    return cells;
+}
+
+// A "|" in any text of the match stays inside its cell: every row of the table keeps its three
+// cells and shows the text as typed; the two-byte characters whose second byte is that of "|"
+// stay whole. Outside the table, the lists and the selection comment keep "|" as typed.
+TEST(WikiLogWriter, BarsInTextsStayInsideTheirCells) {
+    const std::string po = "\x83\x7c";            // ポ
+    const std::string ke = "\x83\x50";            // ケ
+    const std::string so = "\x83\x5c";            // ソ, whose second byte is "\\"
+    for (const std::string& bar : {std::string("|"), po + "|" + ke, "||" + po, po + so + "|"}) {
+        SCOPED_TRACE(readable(bar));
+        auto state = example_match();
+        MatchState& s = *state;
+        auto text = [&](const char* what) { return what + bar; };
+        set_text(s.self_player_name, text("P").c_str());
+        set_text(s.opponent_player_name, text("Q").c_str());
+        set_text(s.self_team[4].name, text("A").c_str());
+        set_text(s.self_team[4].item, text("I").c_str());
+        set_text(s.self_team[1].name, text("R").c_str());
+        set_text(s.opponent_team[3].name, text("B").c_str());
+        set_text(s.opponent_team[0].name, text("C").c_str());
+        set_text(s.selection_comment, (text("X") + "\r\n" + bar).c_str());
+        for (int i : {0, 1}) {
+            set_text(s.self_team[4].other_status[i], text("S").c_str());
+            set_text(s.opponent_team[3].other_status[i], text("O").c_str());
+            set_text(s.turns[i].first_action, text("F").c_str());
+            set_text(s.turns[i].second_action, text("G").c_str());
+            set_text(s.turns[i].comment, (text("Y") + "\r\n" + bar).c_str());
+        }
+        const auto lines = lines_of(written(LogFormat::wiki, s));
+        ASSERT_EQ(lines.size(), 27u);
+
+        const std::string self = "A" + bar + sjis("{@}") + "I" + bar;
+        const std::string opponent = "B" + bar;
+        EXPECT_EQ(lines[0], sjis("&color(blue){{<}") + "P" + bar + sjis("{>}}"));
+        EXPECT_EQ(lines[2], "-" + self);
+        EXPECT_EQ(lines[6], "-R" + bar + sjis("{@}I1"));
+        EXPECT_EQ(lines[9], sjis("&color(red){{<}") + "Q" + bar + sjis("{>}}"));
+        EXPECT_EQ(lines[10], "-" + opponent);
+        EXPECT_EQ(lines[11], "-C" + bar);
+        EXPECT_EQ(lines[17], "X" + bar);
+        EXPECT_EQ(lines[18], bar);
+
+        const std::vector<std::vector<std::string>> rows = {
+            {">", ">", "&color(blue){" + self + "} 100" + sjis("{%} {normal} S") + bar +
+                           "&br()&color(red){" + opponent + "} 100" + sjis("{%} {normal} O") + bar},
+            {sjis("1{turn}({normal})"), "BGCOLOR(#aaf):" + self, "F" + bar},
+            {"~", "BGCOLOR(#faa):" + opponent, "G" + bar},
+            {">", ">", "Y" + bar + "&br()" + bar},
+            {">", ">", "&color(blue){" + self + "} 60" + sjis("{%} {poison} S") + bar +
+                           "&br()&color(red){" + opponent + "} 75" + sjis("{%} {normal} O") + bar},
+            {sjis("2{turn}({rain})"), "BGCOLOR(#faa):" + opponent, "F" + bar},
+            {"~", "BGCOLOR(#aaf):" + self, "G" + bar},
+            {">", ">", "Y" + bar + "&br()" + bar},
+        };
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto cells = wiki_cells(lines[19 + r]);
+            ASSERT_EQ(cells.size(), 3u) << "row " << r + 1 << ": " << readable(lines[19 + r]);
+            for (std::size_t c = 0; c < 3; ++c) {
+                EXPECT_EQ(readable(cells[c]), readable(rows[r][c])) << "row " << r + 1;
+            }
         }
     }
 }
@@ -274,7 +359,7 @@ TEST(HtmlLogWriter, EscapesEveryTextOfTheMatch) {
     const auto lines = lines_of(written(LogFormat::html, *state));
     const std::vector<const char*> expected = {
         "<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
-        "<title>\x91\xce\x90\xed\x83\x8d\x83O</title>", "</head>", "<body>",
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">", "<title>\x91\xce\x90\xed\x83\x8d\x83O</title>", "</head>", "<body>",
         "<font color=blue>{<}P&amp;&lt;&quot;{>}</font><br>", "{sel}", "<ul>",
         "<li>&lt;b&gt;{@}a&amp;b</li>", "<li>A0{@}I0</li>", "<li>A2{@}I2</li>", "</ul>", "{res}",
         "<ul>", "<li>A1{@}&quot;q&quot;</li>", "<li>A3{@}I3</li>", "<li>A5{@}I5</li>", "</ul>",
@@ -335,9 +420,9 @@ TEST(HtmlLogWriter, EmptySelectionCommentAndTurnComment) {
     set_text(state->selection_comment, "");
     set_text(state->turns[1].comment, "");
     const auto lines = lines_of(written(LogFormat::html, *state));
-    EXPECT_EQ(lines.at(28), "<br>");
     EXPECT_EQ(lines.at(29), "<br>");
-    EXPECT_EQ(lines.at(30), "<table border=1>");
+    EXPECT_EQ(lines.at(30), "<br>");
+    EXPECT_EQ(lines.at(31), "<table border=1>");
     EXPECT_EQ(readable(lines.back()), readable(sjis("<td bgcolor=\"#a0a0f0\">A4{@}I4</td><td>M4</td></tr>")));
 }
 
@@ -357,6 +442,9 @@ TEST(LineBreaks, Conversions) {
         {"a\rbc", "abc", "a&br()c", "a<br>c"},  // a CR takes the byte after it, whatever it is
         {"a\nb", "a\r\nb", "a\r\nb", "a\r\nb"},
         {"<&>\r\n\"", "<&>\r\n\"", "<&>&br()\"", "&lt;&amp;&gt;<br>&quot;"},
+        // a "|" of its own ends a wiki cell; the second byte of ポ (83 7C) is no "|"
+        {"|\x83\x7c|\r\n|", "|\x83\x7c|\r\n|", "&#124;\x83\x7c&#124;&br()&#124;",
+         "|\x83\x7c|<br>|"},
     };
     for (const Case& c : cases) {
         const std::size_t length = std::strlen(c.source);

@@ -10,7 +10,7 @@
 void strip_cr(std::string& out, const char* text, std::size_t length);
 
 // The text with every CR and the byte after it (the LF of a CR LF) written as "&br()"; a CR that
-// is the last byte is dropped.
+// is the last byte is dropped. Being a table cell, every "|" character is written "&#124;".
 void cr_to_wiki_break(std::string& out, const char* text, std::size_t length);
 
 // The same with "<br>" as the break, and everything between the breaks escaped for HTML.

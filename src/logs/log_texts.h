@@ -38,9 +38,10 @@ inline constexpr char wiki_self_second[] = "|~|BGCOLOR(#aaf):";  // |~|BGCOLOR(#
 inline constexpr char wiki_opponent_second[] = "|~|BGCOLOR(#faa):";  // |~|BGCOLOR(#faa):
 inline constexpr char wiki_comment_row_open[] = "|>|>|";  // |>|>|
 inline constexpr char wiki_line_break[] = "&br()";  // &br()
+inline constexpr char wiki_bar[] = "&#124;";  // &#124;
 
 // HTML log
-inline constexpr char html_head[] = "<html>\n<head>\n<meta http-equiv=\x22" "Content-Type\x22 content=\x22text/html; charset=Shift_JIS\x22>\n<title>\x91\xce\x90\xed\x83\x8d\x83O</title>\n</head>\n<body>\n";  // <html>\n<head>\n<meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">\n<title>対戦ログ</title>\n</head>\n<body>\n
+inline constexpr char html_head[] = "<html>\n<head>\n<meta http-equiv=\x22" "Content-Type\x22 content=\x22text/html; charset=Shift_JIS\x22>\n<meta name=\x22viewport\x22 content=\x22width=device-width, initial-scale=1\x22>\n<title>\x91\xce\x90\xed\x83\x8d\x83O</title>\n</head>\n<body>\n";  // <html>\n<head>\n<meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">\n<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>対戦ログ</title>\n</head>\n<body>\n
 inline constexpr char html_self_player_open[] = "<font color=blue>\x81\x83";  // <font color=blue>＜
 inline constexpr char html_self_player_close[] = "\x81\x84</font><br>\n\x91I\x8fo\n<ul>\n";  // ＞</font><br>\n選出\n<ul>\n
 inline constexpr char html_list_item_open[] = "<li>";  // <li>

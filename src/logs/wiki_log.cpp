@@ -1,12 +1,49 @@
 // The wiki log writer: both teams as list items and every turn as rows of one table.
+#include <cstring>
+
 #include "logs/line_breaks.h"
 #include "logs/log_texts.h"
 #include "logs/log_walk.h"
 #include "logs/log_writers.h"
+#include "model/sjis.h"
+
+namespace {
+
+// A text of the match inside a table cell: a "|" of its own would end the cell, so it is written
+// as the character reference the wiki shows as "|". Characters are walked from the start, so the
+// trail byte 0x7C of a two-byte character ("ポ" is 83 7C) stays as it is.
+void put_cell_text(std::string& out, const char* text, std::size_t length) {
+    if (std::memchr(text, '|', length) == nullptr) {
+        put(out, text, length);
+        return;
+    }
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < length) {
+        if (is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < length) {
+            i += 2;
+        } else if (text[i] == '|') {
+            put(out, text + run, i - run);
+            put_literal(out, wiki_bar);
+            run = ++i;
+        } else {
+            ++i;
+        }
+    }
+    put(out, text + run, length - run);
+}
+
+template <std::size_t N>
+void put_cell_field(std::string& out, const char (&field)[N]) {
+    put_cell_text(out, field, strnlen(field, N));
+}
+
+}  // namespace
 
 void cr_to_wiki_break(std::string& out, const char* text, std::size_t length) {
     for_each_piece_between_breaks(
-        text, length, [&](const char* piece, std::size_t piece_length) { put(out, piece, piece_length); },
+        text, length,
+        [&](const char* piece, std::size_t piece_length) { put_cell_text(out, piece, piece_length); },
         [&] { put_literal(out, wiki_line_break); });
 }
 
@@ -23,16 +60,19 @@ struct WikiLog {
         put_literal(out, wiki_self_player_close);
     }
 
-    void own_creature_name(const CreatureRecord& creature) {
+    void own_creature(const CreatureRecord& creature) {
+        put_literal(out, wiki_list_item);
         put_field(out, creature.name);
         put_literal(out, log_at);
         put_field(out, creature.item);
+        put_char(out, '\n');
     }
 
-    void own_creature(const CreatureRecord& creature) {
-        put_literal(out, wiki_list_item);
-        own_creature_name(creature);
-        put_char(out, '\n');
+    // The user's creature in a cell of the table.
+    void own_creature_cell(const CreatureRecord& creature) {
+        put_cell_field(out, creature.name);
+        put_literal(out, log_at);
+        put_cell_field(out, creature.item);
     }
 
     void reserves() { put_literal(out, log_reserve); }
@@ -58,30 +98,30 @@ struct WikiLog {
 
     void creature_state(const CreatureInTurn& c) {
         put_hp_and_status(out, c);
-        put_field(out, c.other_status);
+        put_cell_field(out, c.other_status);
     }
 
     void action_row(bool self_side, const char* self_cell, const char* opponent_cell,
                     const TurnView& t, const char (&action)[kActionText]) {
         if (self_side) {
             out.append(self_cell);
-            own_creature_name(t.self.creature);
+            own_creature_cell(t.self.creature);
         } else {
             out.append(opponent_cell);
-            put_field(out, t.opponent.creature.name);
+            put_cell_field(out, t.opponent.creature.name);
         }
         put_literal(out, wiki_cell);
-        put_field(out, action);
+        put_cell_field(out, action);
         put_literal(out, wiki_row_close);
     }
 
     void turn(const TurnView& t) {
         put_literal(out, wiki_state_row_open);
-        own_creature_name(t.self.creature);
+        own_creature_cell(t.self.creature);
         put_literal(out, wiki_name_close);
         creature_state(t.self);
         put_literal(out, wiki_state_middle);
-        put_field(out, t.opponent.creature.name);
+        put_cell_field(out, t.opponent.creature.name);
         put_literal(out, wiki_name_close);
         creature_state(t.opponent);
         put_literal(out, wiki_row_close);
