@@ -115,6 +115,13 @@ TEST(Format, DecimalValueReadsAsAtoiDoes) {
     } cases[] = {
         {"100", 100}, {"  -5x", -5}, {"+7", 7}, {"\t\n12", 12}, {"", 0}, {"abc", 0}, {"-", 0},
         {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN},
+        // full-width digits as an input method types them, alone or among half-width ones
+        {"\x82\x55\x82\x4f", 60}, {"1\x82\x4f" "0", 100}, {" -\x82\x58x", -9},
+        {"\x82\x4f\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56\x82\x57\x82\x58", 123456789},
+        {"\x82\x55\x82", 6},            // a lead byte cut from its digit ends the number
+        {"\x82\x59", 0}, {"\x82\x4e", 0},  // the characters either side of the digits
+        {"\x81\x7c" "5", 0},               // a full-width minus is no sign
+        {"\x82\x60", 0},                   // "Ａ"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decimal_value(c.text, c.text + std::strlen(c.text)), c.value) << c.text;

@@ -240,7 +240,7 @@ TEST(TextLogReader, ReadsTurnBlocksByPosition) {
     }
 }
 
-TEST(TextLogReader, ConvertsHpAsAtoiHeldAt32Bits) {
+TEST(TextLogReader, ConvertsHpAsAtoiWithFullWidthDigitsHeldAt32Bits) {
     const struct {
         const char* text;
         int hp;
@@ -251,6 +251,9 @@ TEST(TextLogReader, ConvertsHpAsAtoiHeldAt32Bits) {
         {"2147483647", INT_MAX}, {"2147483648", INT_MAX},
         {"99999999999999999999", INT_MAX}, {"-2147483648", INT_MIN},
         {"-99999999999999999999", INT_MIN}, {"0000000000000000000012", 12},
+        // full-width digits, as an input method types them in the HP edit
+        {"\x82\x55\x82\x4f", 60},   {"1\x82\x4f" "0", 100},
+        {"\x82\x58\x82\x58x", 99},  {"\x82\x60", 0},  // ９９x, Ａ
     };
     for (const auto& c : cases) {
         const std::string self_line = std::string("{self}:A0{@}I0 ") + c.text + "{%} {normal} ";

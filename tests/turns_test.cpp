@@ -213,6 +213,9 @@ TEST(TurnMoves, HpTextsConvertLikeAtoiOnSixBytes) {
     const std::pair<std::string, int> cases[] = {
         {"abc", 0}, {"1234567", 123456}, {"50%", 50}, {" 70", 70}, {"-5", -5},
         {"", 0}, {"+8", 8}, {"999999999", 999999}, {"--3", 0}, {"-", 0},
+        // full-width digits, as typed with the input method on; six bytes hold three of them
+        {"\x82\x55\x82\x4f", 60}, {"1\x82\x4f" "0", 100}, {"\x82\x50\x82\x4f\x82\x4f\x82\x58", 100},
+        {"\x82\x55\x81\x93", 6},  // ６％
     };
     ScratchFolder folder;
     HeadlessApp app;

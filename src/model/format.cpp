@@ -88,8 +88,19 @@ std::int32_t decimal_value(const char* p, const char* end) {
     }
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::int64_t{INT32_MAX} + 1;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (value < limit) value = value * 10 + (*p - '0');
+    for (;;) {
+        int digit;
+        if (p < end && *p >= '0' && *p <= '9') {
+            digit = *p - '0';
+            ++p;
+        } else if (end - p >= 2 && static_cast<unsigned char>(p[0]) == 0x82 &&
+                   static_cast<unsigned char>(p[1]) >= 0x4F && static_cast<unsigned char>(p[1]) <= 0x58) {
+            digit = static_cast<unsigned char>(p[1]) - 0x4F;  // "０" to "９", as an input method types them
+            p += 2;
+        } else {
+            break;
+        }
+        if (value < limit) value = value * 10 + digit;
     }
     if (value > limit) value = limit;
     if (negative) return static_cast<std::int32_t>(-value);

@@ -36,6 +36,6 @@ std::size_t format_1024(char (&dest)[1024], const char* format, Args... args) {
 std::size_t decimal_text(std::int64_t n, char* out);
 
 // The number at the start of [p, end), read as atoi reads it: leading blanks, an optional sign,
-// then decimal digits up to the first other byte; no digits give 0. Held at the limits of a
-// 32-bit number.
+// then decimal digits up to the first other character; no digits give 0. A full-width digit
+// "０" to "９" (82 4F to 82 58) counts as its digit. Held at the limits of a 32-bit number.
 std::int32_t decimal_value(const char* p, const char* end);
