@@ -333,6 +333,16 @@
         return FONT_PIXELS + 'px ' + getComputedStyle(area).fontFamily;
     }
 
+    // The panel's colours, the canvas's own in the style sheet (light, dark, or the system's
+    // forced ones), read at each paint; a change of the system's colours paints it again.
+    let ink = '#000';
+    let paper = '#fff';
+    for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
+        matchMedia(query).addEventListener('change', () => {
+            if (Module.calledRun) repaint();
+        });
+    }
+
     function repaint() {
         paint_wanted = true;
         if (paint_scheduled) return;
@@ -353,6 +363,9 @@
             canvas.height = Math.round(700 * ratio);
         }
         context.setTransform(ratio, 0, 0, ratio, 0, 0);
+        const colours = getComputedStyle(canvas);
+        ink = colours.color;
+        paper = colours.backgroundColor;
         context.font = font();
         context.textBaseline = 'top';
         painted.replaceChildren();
@@ -364,9 +377,9 @@
     }
 
     function paint_rectangle(left, top, right, bottom) {
-        context.fillStyle = '#fff';
+        context.fillStyle = paper;
         context.fillRect(left, top, right - left, bottom - top);
-        context.strokeStyle = '#000';
+        context.strokeStyle = ink;
         context.lineWidth = 1;
         context.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
     }
@@ -375,9 +388,9 @@
         const text = decode(bytes);
         const metrics = context.measureText(text);
         const height = (metrics.fontBoundingBoxAscent ?? FONT_PIXELS) + (metrics.fontBoundingBoxDescent ?? 0);
-        context.fillStyle = '#fff';
+        context.fillStyle = paper;
         context.fillRect(x, y, Math.ceil(metrics.width), Math.max(FONT_PIXELS, Math.ceil(height)));
-        context.fillStyle = '#000';
+        context.fillStyle = ink;
         context.fillText(text, x, y);
         // The same text for screen readers, where it stands.
         const line = document.createElement('p');

@@ -13,7 +13,8 @@
 //     decoder and encodes with a table made from iconv when the page is built; edits refuse
 //     characters code page 932 cannot hold, so what they show is what the program stores;
 //   - painting: the rectangle and texts of the status panel on a canvas behind the controls,
-//     each text on an opaque white background (the same texts are the canvas's fallback
+//     in the canvas's colours of the style sheet (light, dark, or the system's forced colours),
+//     each text on an opaque background (the same texts are the canvas's fallback
 //     content, kept from screen readers, which get the names and the live region below);
 //   - the notice and the file dialogs are the page's own modal dialogs, and the program waits
 //     for them (Asyncify): saving offers the bytes as a download under the name typed in the

@@ -1,8 +1,10 @@
 // What a screen reader gets from the page, in headless Chromium: every focusable node of the
 // window named as the program names its control (Accessibility.getFullAXTree), on both screens
 // and after the picks and the first mover change; the status panel's lines in a live region;
-// axe-core's WCAG 2 A and AA rules without a violation on both screens and in the page's own
-// dialogs, whose focus goes in when they open and back to the button when they close.
+// the page's own dialogs, whose focus goes in when they open and back to the button when they
+// close; axe-core's WCAG 2.0, 2.1 and 2.2 A and AA rules (2.2's target size among them) without a
+// violation on both screens, in the notice and in the file dialogs, at tablet sizes with touch,
+// in light and dark colours.
 'use strict';
 
 const { test } = require('node:test');
@@ -79,12 +81,21 @@ async function expectNames(page, expected, what) {
     assert.deepEqual(tree.unnamed, [], `${what}: focusable nodes without a name`);
 }
 
-// axe-core's WCAG 2 A and AA rules over the whole page, as it stands.
+// axe-core's WCAG 2.0, 2.1 and 2.2 A and AA rules over the whole page, as it stands.
 async function expectNoViolations(page, what) {
     const violations = await page.evaluate(`axe.run(document, { runOnly: { type: 'tag',
-        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } })
+        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } })
         .then((r) => r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))`);
     assert.deepEqual(violations, [], what);
+}
+
+// The same rules in the light and the dark colours.
+async function expectNoViolationsInColours(page, what) {
+    for (const dark of [false, true]) {
+        await page.setColours({ dark });
+        await expectNoViolations(page, `${what}, ${dark ? 'dark' : 'light'}`);
+    }
+    await page.setColours();
 }
 
 // The identifier of the window control that has the focus, or the id of the dialog it is in.
@@ -154,4 +165,37 @@ test('controls, panel and dialogs speak to a screen reader', async () => {
     await page.waitFor('document.querySelector("[role=status]").textContent.startsWith("2ターン目")');
     assert.deepEqual(page.errors, []);
     await s.close();
+});
+
+test('no WCAG 2.2 A or AA violation at tablet sizes with touch, in light and dark colours', async () => {
+    for (const [width, height] of [[1024, 768], [768, 1024], [1280, 800]]) {
+        const size = `${width}x${height}`;
+        const s = await ProgramRun.open(browser(), undefined, { width, height, touch: true });
+        const { page } = s;
+        await page.evaluate(fs.readFileSync(axePath, 'utf8') + '\n;true');
+        await expectNoViolationsInColours(page, `${size} entry screen`);
+
+        await s.tap(200);
+        await page.waitFor('document.getElementById("notice").open');
+        await expectNoViolationsInColours(page, `${size} notice`);
+        await s.closeNotice();
+
+        await s.tap(207);
+        await page.waitFor('document.getElementById("file-dialog").open');
+        await expectNoViolationsInColours(page, `${size} load dialog`);
+        await page.key('Escape');
+        await page.waitFor('!document.getElementById("file-dialog").open');
+
+        for (const id of [1100, 1101, 1102, 200]) await s.tap(id);
+        await s.waitPainted(10, 10, '1ターン目');
+        await expectNoViolationsInColours(page, `${size} turn screen`);
+
+        await s.tap(204);
+        await page.waitFor('document.getElementById("file-dialog").open');
+        await expectNoViolationsInColours(page, `${size} save dialog`);
+        await page.click('document.getElementById("file-cancel")');
+        await page.waitFor('!document.getElementById("file-dialog").open');
+        assert.deepEqual(page.errors, []);
+        await s.close();
+    }
 });

@@ -156,6 +156,15 @@ class Page {
         await this.send('Emulation.setTouchEmulationEnabled', { enabled: touch, maxTouchPoints: touch ? 5 : 1 });
     }
 
+    // The system's colours as the page sees them: dark asks for dark colours, forced for the
+    // system's own (a high-contrast theme).
+    setColours({ dark = false, forced = false } = {}) {
+        return this.send('Emulation.setEmulatedMedia', { features: [
+            { name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' },
+            { name: 'forced-colors', value: forced ? 'active' : 'none' },
+        ] });
+    }
+
     async goto(url) {
         await this.send('Page.navigate', { url });
         await this.waitFor('document.readyState === "complete"');
