@@ -484,6 +484,41 @@ TEST_F(Convert, OutDirIsMadeWithItsParents) {
     EXPECT_EQ(slurp(dir / "file"), "x");
 }
 
+// The index page is written by the rule of every page: a read-only index is refused with the
+// same reason (even for root, who could write it), and a link named index.html leads to the
+// file that gets the page, where it leads nowhere yet too.
+TEST_F(Convert, TheIndexIsWrittenLikeAPage) {
+    const std::string log = copy_fixture("example.txt", dir / "example.txt").string();
+    const fs::path site = dir / "site";
+    fs::create_directories(site);
+    for (const char* name : {"example.html", "index.html"}) {
+        std::ofstream(site / name) << "kept";
+        fs::permissions(site / name, fs::perms::owner_read | fs::perms::group_read);
+    }
+    Outcome run = convert({"--to", "html", "--index", "--out-dir", site.string(), log});
+    EXPECT_EQ(run.status, 1);
+    const std::string refused = std::string(": ") + std::strerror(EACCES) + "\n";
+    EXPECT_EQ(run.err, "battlenote-convert: " + log + ": cannot write " + (site / "example.html").string() + refused +
+                           "battlenote-convert: cannot write " + (site / "index.html").string() + refused);
+    for (const char* name : {"example.html", "index.html"}) {
+        EXPECT_EQ(slurp(site / name), "kept") << name;
+        EXPECT_EQ(fs::status(site / name).permissions(), fs::perms::owner_read | fs::perms::group_read) << name;
+    }
+
+    fs::remove(site / "index.html");
+    fs::remove(site / "example.html");
+    fs::create_directories(dir / "pages");
+    fs::create_symlink("../pages/index.html", site / "index.html");
+    run = convert({"--to", "html", "--index", "--out-dir", site.string(), log});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(site / "index.html"));
+    EXPECT_EQ(fs::read_symlink(site / "index.html"), "../pages/index.html");
+    EXPECT_NE(slurp(dir / "pages" / "index.html").find("example.html"), std::string::npos);
+    // Nothing else was left in either folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(site), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pages"), fs::directory_iterator()), 1);
+}
+
 TEST(ConvertIndex, FileNamesInNaturalOrder) {
     // Each name sorts before the next.
     const std::vector<std::string> names = {

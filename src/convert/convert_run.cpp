@@ -14,7 +14,6 @@
 #include "convert/convert_encoding.h"
 #include "convert/convert_index.h"
 #include "convert/convert_options.h"
-#include "convert/output_file.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
@@ -105,28 +104,10 @@ std::string write_error(const std::string& path) {
     return "cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
 }
 
-// Makes the folder and every missing folder above it; false with errno set when one cannot be
-// made or a part of the path is no folder.
-bool make_folders(const char* folder) {
-    std::string path = folder;
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat info {};
-    if (stat(folder, &info) != 0) return false;
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
-}
-
-// The index page is written in pieces into a new file beside the index, which then replaces it,
-// so a large archive's page never sits whole in memory and a failure leaves the old index.
+// The index page is written in pieces, and replaces the old index only once it is whole, so a
+// large archive's page never sits whole in memory and a failure leaves the old index.
 struct IndexFile {
-    int fd = -1;
+    FileWriter writer;
     OutputEncoding encoding = OutputEncoding::cp932;
     bool first = true;
     bool conversion_failed = false;
@@ -141,47 +122,22 @@ bool write_index_piece(void* context, std::string& bytes) {
         return false;
     }
     file.first = false;
-    if (!write_all(file.fd, bytes.data(), bytes.size())) return false;
+    if (!file.writer.write(bytes.data(), bytes.size())) return false;
     bytes.clear();
     return true;
 }
 
-// Writes the index page to path (or, for a symbolic link, to the file it leads to); on failure
-// the message for standard error is in error.
+// Writes the index page to path, as any output is written; on failure the message for standard
+// error is in error.
 bool write_index_file(const ConvertPlan& plan, ArchiveIndex& index, const std::string& path, std::string& error) {
-    std::string target = path;
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    mode_t mode = 0;
-    if (stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const std::size_t slash = target.find_last_of('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".index.html.XXXXXX";
     IndexFile file;
     file.encoding = plan.encoding;
     errno = 0;
-    file.fd = mkstemp(temp.data());
-    if (file.fd < 0) {
-        error = write_error(path);
-        return false;
+    // Like every output, it can be made again: it does not wait for the disk.
+    if (file.writer.open(path.c_str(), WriteWay::replace, false) &&
+        write_index_page(index, PageSink{&file, write_index_piece}) && file.writer.finish()) {
+        return true;
     }
-    const bool written = write_index_page(index, PageSink{&file, write_index_piece});
-    const int saved = errno;
-    bool done = written && fchmod(file.fd, mode) == 0;
-    done = (close(file.fd) == 0) && done;
-    if (done && rename(temp.c_str(), target.c_str()) == 0) return true;
-    errno = done ? errno : saved;
-    unlink(temp.c_str());
     error = file.conversion_failed ? "cannot convert the index to UTF-8" : write_error(path);
     return false;
 }
@@ -201,7 +157,7 @@ FileRead read_input(const char* name, std::string& bytes) {
 }
 
 bool write_output(const std::string& path, const std::string& bytes, std::FILE* out) {
-    if (!is_standard_stream(path.c_str())) return write_output_file(path.c_str(), bytes);
+    if (!is_standard_stream(path.c_str())) return write_whole_file(path.c_str(), bytes, WriteWay::over, false);
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 

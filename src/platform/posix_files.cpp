@@ -1,4 +1,4 @@
-// Whole-file reading and replacing on a POSIX file system.
+// Reading and writing whole files on a POSIX file system.
 #include "platform/posix_files.h"
 
 #include <cerrno>
@@ -8,7 +8,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -127,74 +130,303 @@ bool final_path(const char* path, std::string& target) {
     }
 }
 
-// Refuses what is not to be replaced: something other than a file, and a read-only file, which is
-// not replaced behind its owner's back (not even by root, who may write any file).
-bool may_replace(const std::string& target, bool& exists, struct stat& old) {
-    exists = stat(target.c_str(), &old) == 0;
-    if (!exists) return true;
-    if (!S_ISREG(old.st_mode)) {
-        errno = S_ISDIR(old.st_mode) ? EISDIR : EPERM;
+// Refuses what is not to be written: something other than a plain file, and a read-only file,
+// which is not written behind its owner's back (not even by root, who may write any file).
+bool may_write(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
         return false;
     }
-    if ((old.st_mode & 0222) == 0) {
+    if ((info.st_mode & 0222) == 0) {
         errno = EACCES;
         return false;
     }
-    return access(target.c_str(), W_OK) == 0;
+    return true;
+}
+
+bool close_keeping_error(int fd, bool ok) {
+    const int error = errno;
+    if (close(fd) != 0 && ok) return false;
+    errno = error;
+    return ok;
+}
+
+// The new file's names: "." + the file's name + ".new-N", the name shortened where the whole
+// would be longer than the file system allows.
+constexpr int kNewFileSlots = 8;
+constexpr std::string_view kNewFileEnding = ".new-";
+
+std::string new_file_path(const std::string& target, int slot) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = target.substr(name_start);
+    const std::size_t extra = 1 + kNewFileEnding.size() + 1;
+    if (name.size() + extra > NAME_MAX) name.resize(NAME_MAX - extra);
+    return target.substr(0, name_start) + "." + name + std::string(kNewFileEnding) +
+           static_cast<char>('0' + slot);
+}
+
+// Takes away the new files of earlier writes of target that nobody writes any longer: their
+// writer ended before it finished (killed, or the system stopped). A file being written is
+// locked by its writer, and kept.
+void remove_stale_new_files(const std::string& target) {
+    for (int slot = 0; slot < kNewFileSlots; ++slot) {
+        const std::string path = new_file_path(target, slot);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {};
+        struct stat named {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+}
+
+// Makes a new file beside target and locks it; fd and lock_fd both hold it (the lock stays
+// while lock_fd is open). False with errno set.
+bool make_new_file(const std::string& target, std::string& temp, int& fd, int& lock_fd) {
+    remove_stale_new_files(target);
+    for (int attempt = 0; attempt < 2 * kNewFileSlots; ++attempt) {
+        temp = new_file_path(target, attempt % kNewFileSlots);
+        fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        // Another writer that took it for stale between its making and its lock holds it and
+        // takes it away; a file system without locks leaves it unlocked, which no writer takes
+        // for stale either.
+        struct stat info {};
+        if ((flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+            (fstat(fd, &info) == 0 && info.st_nlink == 0)) {
+            close(fd);
+            continue;
+        }
+        lock_fd = dup(fd);
+        if (lock_fd < 0) {
+            const int error = errno;
+            close(fd);
+            unlink(temp.c_str());
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Whether the file open as fd, described by info, can grow to length: within the file-size
+// limit, and with the blocks it lacks free on its file system. For a file system that cannot
+// take the room in advance; EFBIG or ENOSPC when not.
+bool room_is_there(int fd, const struct stat& info, std::size_t length) {
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<std::uintmax_t>(length) > static_cast<std::uintmax_t>(limit.rlim_cur)) {
+        errno = EFBIG;
+        return false;
+    }
+    struct statvfs space {};
+    if (fstatvfs(fd, &space) != 0) return true;  // nothing known: the write says
+    const std::uintmax_t block = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
+    if (block == 0) return true;
+    const std::uintmax_t needed = (static_cast<std::uintmax_t>(length) + block - 1) / block;
+    const std::uintmax_t held = static_cast<std::uintmax_t>(info.st_blocks) * 512 / block;
+    // Root may use the blocks kept for it.
+    const std::uintmax_t free = geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    if (needed > held && needed - held > free) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+// Writes bytes over the existing file target in place, once the room for them is taken, so that
+// a limit or a full disk refuses before an old byte changes.
+bool write_in_place(const std::string& target, std::string_view bytes, bool flush) {
+    // O_NONBLOCK keeps a named pipe from holding the open; it is refused as no plain file.
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !may_write(info)) return close_keeping_error(fd, false);
+    if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0) {
+        if (errno != EOPNOTSUPP && errno != ENOSYS) {
+            const int error = errno;
+            // A full disk may have let part of the room be taken: the old length comes back.
+            const bool restored = ftruncate(fd, info.st_size) == 0;
+            (void)restored;
+            errno = error;
+            return close_keeping_error(fd, false);
+        }
+        if (!room_is_there(fd, info, bytes.size())) return close_keeping_error(fd, false);
+    }
+    bool ok = write_all(fd, bytes.data(), bytes.size());
+    if (ok && static_cast<std::uintmax_t>(info.st_size) > bytes.size()) {
+        ok = ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    }
+    if (ok && flush) ok = fsync(fd) == 0;
+    return close_keeping_error(fd, ok);
 }
 
 }  // namespace
 
-bool replace_file(const char* path, const std::string& bytes, bool flush) {
-    // A link stays a link: the file it names is replaced, and the new file is written in that
-    // file's folder, since a rename cannot cross file systems.
-    std::string target;
-    if (!final_path(path, target)) return false;
-    // A new file gets the usual permissions, not mkstemp's owner-only ones; a replaced one keeps
-    // its own.
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = 0666 & ~mask;
-    bool exists = false;
+bool FileWriter::open(const char* path, WriteWay way, bool flush) {
+    abandon();
+    flush_ = flush;
+    // A link stays a link: the file it names is written, and a new file is made in that file's
+    // folder, since a rename cannot cross file systems.
+    if (!final_path(path, target_)) return false;
     struct stat old {};
-    if (!may_replace(target, exists, old)) return false;
-    if (exists) mode = old.st_mode & 07777;
-    // The new file is written beside the old one under its name and a random ending; a name so
-    // long that the ending would not fit is shortened, since the file system refuses longer names.
-    std::string temp = target;
-    const std::size_t slash = temp.rfind('/');
-    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-    constexpr std::size_t ending = sizeof ".XXXXXX" - 1;
-    if (temp.size() - name_start + ending > NAME_MAX) temp.resize(name_start + NAME_MAX - ending);
-    temp += ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // The replacement keeps the old file's owner and group where the system lets this process
-    // give them (root may; others may keep a group they belong to), so that a file root saves
-    // stays its owner's; otherwise it is the saver's own, as any new file is. Before the mode,
-    // since a change of owner clears the set-id bits.
-    if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-        const bool kept = fchown(fd, old.st_uid, old.st_gid) == 0 ||
-                          fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-        (void)kept;
+    exists_ = stat(target_.c_str(), &old) == 0;
+    if (exists_ && (!may_write(old) || faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
+        return false;
     }
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes.data(), bytes.size()) &&
-              (!flush || fsync(fd) == 0);
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+    if (way == WriteWay::over) {
+        if (exists_) {
+            in_place_ = true;
+            return true;
+        }
+        // The final name, so no link is followed any more: O_EXCL.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        made_ = fd_ >= 0;
+        return made_;
     }
-    if (ok && exists && !flush && swap_into_place(temp.c_str(), target.c_str())) return true;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    if (!make_new_file(target_, temp_, fd_, lock_fd_)) {
+        temp_.clear();
+        // A folder that takes no new file, over a file that may be written: written in place.
+        in_place_ = exists_ && (errno == EACCES || errno == EPERM);
+        return in_place_;
     }
-    if (!ok) {
-        unlink(temp.c_str());
+    // A new file gets the usual permissions, not the owner-only ones it was made with; a
+    // replaced one keeps its own. The replacement keeps the old file's owner and group where the
+    // system lets this process give them (root may; others may keep a group they belong to), so
+    // that a file root saves stays its owner's. Before the mode, since a change of owner clears
+    // the set-id bits.
+    mode_t mode = 0;
+    if (exists_) {
+        mode = old.st_mode & 07777;
+        if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+            const bool kept = fchown(fd_, old.st_uid, old.st_gid) == 0 ||
+                              fchown(fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
+            (void)kept;
+        }
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd_, mode) != 0) {
+        const int error = errno;
+        abandon();
         errno = error;
+        return false;
     }
+    return true;
+}
+
+bool FileWriter::write(const char* data, std::size_t size) {
+    if (in_place_) {
+        pending_.append(data, size);
+        return true;
+    }
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return write_all(fd_, data, size);
+}
+
+bool FileWriter::finish() {
+    if (in_place_) {
+        const bool ok = write_in_place(target_, pending_, flush_);
+        const int error = errno;
+        abandon();
+        errno = error;
+        return ok;
+    }
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    bool ok = !flush_ || fsync(fd_) == 0;
+    ok = close_keeping_error(fd_, ok);
+    fd_ = -1;
+    if (made_) {
+        if (ok) made_ = false;  // kept
+    } else if (ok) {
+        if (!(exists_ && !flush_ && swap_into_place(temp_.c_str(), target_.c_str()))) {
+            ok = rename(temp_.c_str(), target_.c_str()) == 0;
+        }
+        if (ok) temp_.clear();
+    }
+    const int error = errno;
+    abandon();
+    errno = error;
     return ok;
+}
+
+bool FileWriter::write_and_finish(std::string_view bytes) {
+    if (!in_place_ || !pending_.empty()) return write(bytes.data(), bytes.size()) && finish();
+    const bool ok = write_in_place(target_, bytes, flush_);
+    const int error = errno;
+    abandon();
+    errno = error;
+    return ok;
+}
+
+void FileWriter::abandon() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    // A new file is taken away while still locked, so that no other writer takes its name first.
+    if (!temp_.empty()) unlink(temp_.c_str());
+    if (made_) unlink(target_.c_str());
+    if (lock_fd_ >= 0) close(lock_fd_);
+    lock_fd_ = -1;
+    temp_.clear();
+    pending_.clear();
+    pending_.shrink_to_fit();
+    in_place_ = false;
+    made_ = false;
+}
+
+FileWriter::~FileWriter() {
+    const int error = errno;
+    abandon();
+    errno = error;
+}
+
+bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush) {
+    FileWriter writer;
+    if (!writer.open(path, way, flush)) return false;
+    return writer.write_and_finish(bytes);
+}
+
+bool replace_file(const char* path, const std::string& bytes, bool flush) {
+    return write_whole_file(path, bytes, WriteWay::replace, flush);
+}
+
+bool is_new_file_name(std::string_view name) {
+    return name.size() > 1 + kNewFileEnding.size() + 1 && name[0] == '.' &&
+           name.substr(name.size() - 1 - kNewFileEnding.size(), kNewFileEnding.size()) == kNewFileEnding &&
+           name.back() >= '0' && name.back() < '0' + kNewFileSlots;
+}
+
+bool make_folders(const char* path, unsigned mode) {
+    const std::string folder = path;
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    if (stat(path, &info) != 0) return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 void keep_running_past_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }

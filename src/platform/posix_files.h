@@ -1,9 +1,10 @@
-// Whole-file reading and replacing on a POSIX file system, for the backends and tools that run
+// Reading and writing whole files on a POSIX file system, for the backends and tools that run
 // there. Paths are the file system's own bytes.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // What came of reading a file. Only a regular file is read: anything else is refused before a
 // byte is read, without waiting for a writer or a device.
@@ -25,15 +26,79 @@ FileRead read_regular_file(const char* path, std::size_t limit, std::string& byt
 // interrupted by a signal; false with errno set when a write fails.
 bool write_all(int fd, const char* data, std::size_t size);
 
-// Writes bytes to a new file beside the file path names and renames it over that file, so that a
-// failure at any point leaves an existing file as it was and no temporary file behind. A symbolic
-// link is followed to the file it names, which is the one replaced (keeping its permission
-// bits, and its owner and group where the system allows) or made; the link stays a link. A file
-// with other hard links is detached from them: they keep the old bytes. With flush, the new bytes reach the disk before the
-// rename, so that not even a crash of the system can leave an empty file in place of the old
-// one; a tool whose outputs can always be made again may skip that wait. On failure errno says
-// why.
+// How a file is written. Either way a symbolic link is followed to the file it finally names,
+// which is the one written (or made, where its folder exists); the link stays a link. Either way
+// something other than a plain file is refused (EISDIR, EPERM), and so is a read-only file
+// (EACCES), which is not written behind its owner's back, not even by root who may write any
+// file. A replaced or overwritten file keeps its permission bits, and its owner and group where
+// the system lets the writer give them; a new file gets the usual permissions (0666 less the
+// umask) and the writer as its owner.
+enum class WriteWay {
+    // A new file is written beside the old one and renamed over it, so that a failure at any
+    // point, a crash of the system included (with flush), leaves the old file as it was. Where
+    // the folder takes no new file but the file may be written, the file is written in place
+    // instead, once the room for its new length is known to be there (see over). A file with
+    // other hard links is detached from them: they keep the old bytes.
+    replace,
+    // An existing file is written over in place, once the room for the new length is taken (the
+    // file-size limit, a quota or a full disk refuse that step before an old byte changes; where
+    // the file system cannot take room in advance, the free space and the limit are checked
+    // instead). A new file is made under its own name and taken away again when its writing
+    // fails. For files that can always be made again, where a new file for each write costs
+    // more than it saves.
+    over,
+};
+
+// Writes a file in pieces, for contents too large to hold in memory at once. Nothing the writer
+// wrote stays when it is destroyed before finish (or finish fails): an old file keeps its bytes
+// (an input/output error half-way through an in-place write aside), a new one is taken away.
+// Writing in place holds the pieces in memory until finish, since the length must be known
+// first. With flush, the bytes reach the disk before finish returns.
+//
+// The new file of a replacement is named after the file, hidden: ".NAME.new-N" with N from 0 to
+// 7, beside it, and locked while it is written, so that the next write of the same file takes
+// away one left by a writer that was killed, and never one still being written.
+class FileWriter {
+public:
+    FileWriter() = default;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter();
+
+    // False, with errno set, when path cannot be written that way.
+    bool open(const char* path, WriteWay way, bool flush);
+    bool write(const char* data, std::size_t size);
+    // Puts the written bytes in place; false, with errno set, when they could not be.
+    bool finish();
+    // Writes bytes, the last piece, and finishes, without holding a copy of them in memory.
+    bool write_and_finish(std::string_view bytes);
+
+private:
+    void abandon();
+
+    std::string target_;    // the file finally written
+    std::string temp_;      // the new file beside it, when replacing
+    std::string pending_;   // what is written in place at finish
+    int fd_ = -1;
+    int lock_fd_ = -1;
+    bool in_place_ = false;
+    bool made_ = false;     // a new file under the target's own name
+    bool exists_ = false;
+    bool flush_ = true;
+};
+
+// Writes bytes as the file path names, as a whole; false with errno set when it cannot.
+bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush = true);
+
+// The same, the way a save writes: replaced.
 bool replace_file(const char* path, const std::string& bytes, bool flush = true);
+
+// Whether name (a file name, without its folder) is that of a replacement's new file.
+bool is_new_file_name(std::string_view name);
+
+// Makes the folder path names and every missing folder above it, each with mode (less the
+// umask); false with errno set when one cannot be made or a part of the path is no folder.
+bool make_folders(const char* path, unsigned mode = 0777);
 
 // A write past the file-size limit (ulimit -f) then fails with EFBIG, which a save reports like
 // any other failure, rather than ending the process with SIGXFSZ and losing what it holds. Call
