@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -471,8 +473,10 @@ TEST_F(Convert, OutDirIsMadeWithItsParents) {
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_TRUE(fs::is_regular_file(deep / "example.html"));
     EXPECT_TRUE(fs::is_regular_file(deep / "index.html"));
-    // No temporary file of the index is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 2);
+    // No temporary file of the index's pages is left beside them.
+    for (const auto& entry : fs::recursive_directory_iterator(deep)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
 
     // A folder that cannot be made: the system's reason, on one line, and nothing written.
     std::ofstream(dir / "file") << "x";
@@ -593,7 +597,7 @@ TEST_F(Convert, ReadsLogsInUtf8AndUtf16) {
 // In UTF-8 every output is the code page 932 output as iconv converts it, but for the HTML head's
 // declaration of its encoding.
 TEST_F(Convert, Utf8OutputIsTheCodePage932OutputConverted) {
-    constexpr int kLogs = 40;
+    constexpr int kLogs = 150;
     fs::create_directories(dir / "in");
     logs_test::Generator generate{std::mt19937(31)};
     auto match = logs_test::empty_match();
@@ -612,17 +616,18 @@ TEST_F(Convert, Utf8OutputIsTheCodePage932OutputConverted) {
         for (const char* encoding : {"cp932", "utf-8"}) {
             fs::create_directories(dir / encoding);
             std::vector<std::string> args = {"--to", format, "--encoding", encoding, "--out-dir", (dir / encoding).string()};
-            // The index too, large enough to be written in several pieces, each converted.
+            // The index and its pages too, the largest written in several pieces, each converted.
             if (std::string(format) == "html") args.push_back("--index");
             args.insert(args.end(), inputs.begin(), inputs.end());
             const Outcome run = convert(args);
             ASSERT_EQ(run.status, 0) << run.err;
         }
-        if (std::string(format) == "html") {
-            EXPECT_GT(fs::file_size(dir / "cp932" / "index.html"), 3u << 16);
-        }
-        for (const auto& entry : fs::directory_iterator(dir / "cp932")) {
-            SCOPED_TRACE(entry.path().filename().string());
+        std::uintmax_t largest_index_page = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "cp932")) {
+            if (entry.is_directory()) continue;
+            const fs::path name = fs::relative(entry.path(), dir / "cp932");
+            SCOPED_TRACE(name.string());
+            if (name.string().rfind("index", 0) == 0) largest_index_page = std::max(largest_index_page, entry.file_size());
             std::string expected;
             ASSERT_TRUE(encoded_with_iconv(slurp(entry.path()), TextEncoding::utf8, false, expected));
             if (std::string(format) == "html") {
@@ -631,7 +636,10 @@ TEST_F(Convert, Utf8OutputIsTheCodePage932OutputConverted) {
                 ASSERT_LT(declaration, expected.find("</head>"));
                 expected.replace(declaration, shift_jis.size(), utf8);
             }
-            EXPECT_TRUE(slurp(dir / "utf-8" / entry.path().filename()) == expected);
+            EXPECT_TRUE(slurp(dir / "utf-8" / name) == expected);
+        }
+        if (std::string(format) == "html") {
+            EXPECT_GT(largest_index_page, 1u << 16);
         }
         fs::remove_all(dir / "cp932");
         fs::remove_all(dir / "utf-8");
@@ -669,6 +677,14 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
+// text without the isolating <bdi> elements the page puts around names.
+std::string without_bdi(std::string text) {
+    for (const std::string tag : {"<bdi>", "</bdi>"}) {
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
+    }
+    return text;
+}
+
 // The cells of a statistics table of the index page: each row's name and the counts of its
 // columns (the data-v of every other cell after the name), in the page's order.
 std::vector<std::pair<std::string, std::vector<int>>> stats_rows(const std::string& page, const std::string& heading) {
@@ -678,7 +694,7 @@ std::vector<std::pair<std::string, std::vector<int>>> stats_rows(const std::stri
     const std::size_t end = page.find("</table>", start);
     for (std::size_t at = page.find("<tr><td data-v=", start); at < end; at = page.find("<tr><td data-v=", at + 1)) {
         const std::size_t name_start = page.find('>', at + 8) + 1;
-        const std::string name = page.substr(name_start, page.find("</td>", name_start) - name_start);
+        const std::string name = without_bdi(page.substr(name_start, page.find("</td>", name_start) - name_start));
         std::vector<int> counts;
         const std::size_t row_end = page.find("</tr>", at);
         int cell = 0;
@@ -690,23 +706,88 @@ std::vector<std::pair<std::string, std::vector<int>>> stats_rows(const std::stri
     return rows;
 }
 
+// The row of the index page whose link leads to page (a percent-encoded file name).
+std::string index_row(const std::string& index, const std::string& page) {
+    const std::size_t link = index.find("<a href=\"" + page + "\">");
+    if (link == std::string::npos) return "";
+    const std::size_t start = index.rfind("<tr ", link);
+    return index.substr(start, index.find("</tr>", link) - start);
+}
+
+// One side's line of a match's drawing: each point (x, y) and whether a new stretch starts there.
+struct PicturePoint {
+    int x, y;
+    bool starts;
+    bool operator==(const PicturePoint& o) const { return x == o.x && y == o.y && starts == o.starts; }
+};
+std::vector<PicturePoint> picture_line(const std::string& row, const std::string& path_class) {
+    std::vector<PicturePoint> points;
+    const std::string open = "<path class=" + path_class + " d=\"";
+    const std::size_t at = row.find(open);
+    if (at == std::string::npos) return points;
+    const std::size_t start = at + open.size();
+    const std::string d = row.substr(start, row.find('"', start) - start);
+    bool starts = false;
+    for (std::size_t i = 0; i < d.size();) {
+        if (d[i] == 'M') {
+            starts = true;
+            ++i;
+        } else if (d[i] == ' ') {
+            ++i;
+        } else if (d.compare(i, 2, "h0") == 0) {
+            i += 2;
+        } else {
+            int x = 0, y = 0, used = 0;
+            if (std::sscanf(d.c_str() + i, "%d,%d%n", &x, &y, &used) != 2) return {};
+            points.push_back({x, y, starts});
+            starts = false;
+            i += static_cast<std::size_t>(used);
+        }
+    }
+    return points;
+}
+
+void set_modified(const fs::path& file, std::time_t when) {
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// The list page and anchor a count's link leads to, and the entries of that list.
+std::vector<std::string> list_behind(const fs::path& site, const std::string& href) {
+    const std::size_t hash = href.find('#');
+    const std::string page = slurp(site / href.substr(0, hash));
+    const std::size_t list = page.find("<h3 id=" + href.substr(hash + 1) + ">");
+    if (list == std::string::npos) return {};
+    const std::size_t list_end = page.find("</ul>", list);
+    std::vector<std::string> entries;
+    for (std::size_t at = page.find("<li>", list); at < list_end; at = page.find("<li>", at + 1)) {
+        entries.push_back(page.substr(at, page.find("</li>", at) - at));
+    }
+    return entries;
+}
+
 TEST_F(Convert, IndexStatisticsCountedByHand) {
     // Three matches and a refused file. The user's team is A0..A4 and ユキウサギ, the opponent's
     // B0..B5 (in the second match B5's place holds a second B4, counted once).
     const std::string yuki = "\x83\x86\x83L\x83\x45\x83T\x83M";  // ユキウサギ
     fs::create_directories(dir / "in");
-    const auto write_match = [&](const char* name, auto change) {
+    const auto write_match = [&](const char* name, std::time_t modified, auto change) {
         auto match = logs_test::example_match();
         logs_test::set_text(match->self_team[5].name, yuki.c_str());
         change(*match);
         std::string log;
         write_text_log(*match, log);
         std::ofstream(dir / "in" / name, std::ios::binary) << log;
+        set_modified(dir / "in" / name, modified);
     };
-    // 試合1: picks A4 A0 A2, the opponent Q leads B3, which stays in for both turns.
-    write_match("\xE8\xA9\xA6\xE5\x90\x88" "1.txt", [](MatchState&) {});
+    // The dates are read in Japan's time (UTC+9): 2026-03-01 09:05, 2026-03-31 23:59 and a
+    // minute later, 2026-04-01 00:00.
+    setenv("TZ", "JST-9", 1);
+    // 試合1: picks A4 A0 A2, the opponent Q leads B3, which stays in for both turns; HP 100 then
+    // 60 for A4, 100 then 75 for B3.
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "1.txt", 1772323500, [](MatchState&) {});
     // 試合2: picks A1 A2 A3, the opponent R leads B0 and brings in the second B4 in turn 2.
-    write_match("\xE8\xA9\xA6\xE5\x90\x88" "2.txt", [](MatchState& m) {
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "2.txt", 1774969140, [](MatchState& m) {
         logs_test::set_text(m.opponent_team[5].name, "B4");
         logs_test::set_text(m.opponent_player_name, "R");
         m.chosen[0] = 1;
@@ -717,15 +798,20 @@ TEST_F(Convert, IndexStatisticsCountedByHand) {
         m.turns[1].self_active = 1;
         m.turns[0].opponent_active = 0;
         m.turns[1].opponent_active = 5;
+        m.self_team[1].hp_percent[1] = 45;
+        m.opponent_team[5].hp_percent[1] = 100;
     });
-    // 試合10: picks A4 A1 A0, three turns; B3 leads, B1 comes in in turn 3.
-    write_match("\xE8\xA9\xA6\xE5\x90\x88" "10.txt", [](MatchState& m) {
+    // 試合10: picks A4 A1 A0, three turns; B3 leads, B1 comes in in turn 3 at 90 while A4 is
+    // down to 37.
+    write_match("\xE8\xA9\xA6\xE5\x90\x88" "10.txt", 1774969200, [](MatchState& m) {
         m.chosen[1] = 1;
         m.chosen[2] = 0;
         m.turns[2] = m.turns[1];
         m.turns[2].opponent_active = 1;
         m.turn_committed[2] = 1;
         m.current_turn = 4;
+        m.self_team[4].hp_percent[2] = 37;
+        m.opponent_team[1].hp_percent[2] = 90;
     });
     copy_fixture("no_turns.txt", dir / "in" / "\xE8\xA9\xA6\xE5\x90\x88" "3.txt");
 
@@ -764,24 +850,82 @@ TEST_F(Convert, IndexStatisticsCountedByHand) {
     EXPECT_NE(page.find(">66.7%</td>"), std::string::npos);
     EXPECT_NE(page.find(">100.0%</td>"), std::string::npos);
 
-    // Every count that is not zero leads to a list of as many matches, in the order of the index.
+    // Every count that is not zero leads to a list of as many matches on a page of its own, in
+    // the order of the index.
     int links = 0;
-    for (std::size_t at = page.find("<a href=\"#"); at != std::string::npos; at = page.find("<a href=\"#", at + 1)) {
-        const std::size_t id_start = at + 10;
-        const std::string id = page.substr(id_start, page.find('"', id_start) - id_start);
+    for (std::size_t at = page.find("<a href=\"index/lists-"); at != std::string::npos;
+         at = page.find("<a href=\"index/lists-", at + 1)) {
+        const std::string href = page.substr(at + 9, page.find('"', at + 9) - at - 9);
         const int count = std::atoi(page.c_str() + page.find('>', at) + 1);
-        const std::size_t list = page.find("<h4 id=" + id + ">");
-        ASSERT_NE(list, std::string::npos) << id;
-        const std::size_t list_end = page.find("</ul>", list);
-        EXPECT_EQ(static_cast<int>(occurrences(page.substr(list, list_end - list), "<li>")), count) << id;
+        EXPECT_EQ(static_cast<int>(list_behind(out, href).size()), count) << href;
         ++links;
     }
     EXPECT_EQ(links, 12 + 13 + 2 + 2);  // the counts above that are not zero
-    // B3 led in 試合1 and 試合10, listed in that order.
-    const std::size_t b3 = page.find("B3\x81\x46\x91\x8a\x8e\xe8\x82\xcc\x90\xe6\x94\xad");  // B3：相手の先発
+    // B3 led in 試合1 and 試合10, listed in that order by date and opponent, each leading to its
+    // page, titled with the page's file name.
+    const std::size_t b3 = page.find("<a href=\"index/lists-1-");
     ASSERT_NE(b3, std::string::npos);
-    const std::string list = page.substr(b3, page.find("</ul>", b3) - b3);
-    EXPECT_NE(list.find("1.html</a></li>\r\n<li><a href=\"%E8%A9%A6%E5%90%8810.html\">"), std::string::npos) << list;
+    const std::string b3_href = page.substr(b3 + 9, page.find('"', b3 + 9) - b3 - 9);
+    EXPECT_EQ(list_behind(out, b3_href),
+              (std::vector<std::string>{
+                  "<li><a href=\"../%E8%A9%A6%E5%90%881.html\" title=\"&#x8A66;&#x5408;1.html\">2026-03-01 09:05"
+                  "\x81@<bdi>Q</bdi></a>",
+                  "<li><a href=\"../%E8%A9%A6%E5%90%8810.html\" title=\"&#x8A66;&#x5408;10.html\">2026-04-01 00:00"
+                  "\x81@<bdi>Q</bdi></a>"}));
+
+    // Each row: its date, and the drawing of both sides' HP at the start of each turn on a scale
+    // of 20 (y = (100 - HP) / 5, rounded), a new stretch of line and a dot where a creature came
+    // in; its text alternative gives the first and last HP and the turns.
+    const struct {
+        const char* page;
+        const char* date;
+        std::vector<PicturePoint> self, opponent;
+        const char* marks;  // the opponent's dots, if any
+        const char* alternative;
+    } rows[] = {
+        {"%E8%A9%A6%E5%90%881.html", "2026-03-01 09:05", {{0, 0, true}, {1, 8, false}}, {{0, 0, true}, {1, 5, false}},
+         nullptr, "\x8e\xa9\x95\xaa 100\x81\xa8" "60\x81\x93\x81" "A\x91\x8a\x8e\xe8 100\x81\xa8" "75\x81\x93\x81" "A2\x83^\x81[\x83\x93"},
+        {"%E8%A9%A6%E5%90%882.html", "2026-03-31 23:59", {{0, 0, true}, {1, 11, false}}, {{0, 0, true}, {1, 0, true}},
+         "M1,0h0", "\x8e\xa9\x95\xaa 100\x81\xa8" "45\x81\x93\x81" "A\x91\x8a\x8e\xe8 100\x81\xa8" "100\x81\x93\x81" "A2\x83^\x81[\x83\x93"},
+        {"%E8%A9%A6%E5%90%8810.html", "2026-04-01 00:00", {{0, 0, true}, {1, 8, false}, {2, 13, false}},
+         {{0, 0, true}, {1, 5, false}, {2, 2, true}}, "M2,2h0",
+         "\x8e\xa9\x95\xaa 100\x81\xa8" "37\x81\x93\x81" "A\x91\x8a\x8e\xe8 100\x81\xa8" "90\x81\x93\x81" "A3\x83^\x81[\x83\x93"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        const std::string shown = index_row(page, row.page);
+        ASSERT_NE(shown, "");
+        EXPECT_NE(shown.find(std::string("<td>") + row.date + "</td>"), std::string::npos) << shown;
+        EXPECT_EQ(picture_line(shown, "s"), row.self);
+        EXPECT_EQ(picture_line(shown, "o"), row.opponent);
+        EXPECT_EQ(picture_line(shown, "\"o m\"").empty(), row.marks == nullptr);
+        if (row.marks != nullptr) {
+            EXPECT_NE(shown.find(std::string("d=\"") + row.marks + "\""), std::string::npos) << shown;
+        }
+        EXPECT_NE(shown.find(std::string("aria-label=\"") + row.alternative + "\""), std::string::npos) << shown;
+        EXPECT_LT(shown.size() - shown.find("<svg"), 1024u);
+    }
+
+    // The statistics of a period: one local day's end falls between 試合2 and 試合10. The rows
+    // still list every input; the page names the period and the matches in it.
+    fs::remove_all(out);
+    args.insert(args.begin(), {"--since", "2026-03-02", "--until", "2026-03-31"});
+    EXPECT_EQ(convert(args).status, 1);
+    const std::string period = slurp(out / "index.html");
+    // 統計の期間：2026-03-02～2026-03-31　この期間の試合：1
+    EXPECT_NE(period.find("\x93\x9d\x8cv\x82\xcc\x8a\xfa\x8a\xd4\x81" "F2026-03-02\x81`2026-03-31\x81@\x82\xb1\x82\xcc"
+                          "\x8a\xfa\x8a\xd4\x82\xcc\x8e\x8e\x8d\x87\x81" "F1"),
+              std::string::npos);
+    EXPECT_EQ(stats_rows(period, "<h3>\x91\xce\x90\xed\x91\x8a\x8e\xe8</h3>"), (Rows{{"R", {1}}}));
+    EXPECT_EQ(occurrences(period, "<tr data-d="), 4u);
+    // In another time zone the same files have other dates, and another match falls in.
+    fs::remove_all(out);
+    setenv("TZ", "UTC0", 1);
+    EXPECT_EQ(convert(args).status, 1);
+    const std::string utc = slurp(out / "index.html");
+    EXPECT_NE(index_row(utc, "%E8%A9%A6%E5%90%8810.html").find("<td>2026-03-31 15:00</td>"), std::string::npos);
+    EXPECT_EQ(stats_rows(utc, "<h3>\x91\xce\x90\xed\x91\x8a\x8e\xe8</h3>"), (Rows{{"Q", {1}}, {"R", {1}}}));
+    unsetenv("TZ");
 }
 
 TEST_F(Convert, IndexPageReadInABrowser) {
@@ -823,7 +967,7 @@ TEST_F(Convert, IndexPageReadInABrowser) {
         // One row for each input and the heading row, in the order of the file names; the two
         // refused inputs with their reasons in Japanese and no link; a page under its own name.
         const std::string rows = dom.substr(0, dom.find("</table>"));
-        EXPECT_EQ(occurrences(rows, "<tr>"), 6u) << dom;
+        EXPECT_EQ(occurrences(rows, "<tr"), 6u) << dom;
         const std::vector<std::string> names = {"0 missing.txt", "a.html", "b&lt;i&gt;&amp;.html", "c.txt",
                                                 "\xE5\xAF\xBE\xE6\x88\xA6 1.html"};
         std::size_t at = 0;
@@ -854,14 +998,16 @@ TEST_F(Convert, IndexPageReadInABrowser) {
             EXPECT_TRUE(fs::is_regular_file(out / pages[i])) << pages[i];
         }
 
-        // Texts decoded, in their cells: players, picks in order, lead, turns.
-        EXPECT_NE(dom.find("<td>P</td><td>Q</td><td>A4</td><td>A0</td><td>A2</td><td>B3</td><td>2</td>"),
-                  std::string::npos) << dom;
-        EXPECT_NE(dom.find("<td>\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86</td><td>\xE3\x81\x98\xE3\x82\x8D\xE3\x81\x86</td>"),
-                  std::string::npos) << dom;  // たろう, じろう
+        // Texts decoded, in their cells: players, picks in order, lead, turns; each isolated.
+        EXPECT_NE(dom.find("<td><bdi>P</bdi></td><td><bdi>Q</bdi></td>"), std::string::npos) << dom;
+        const std::string texts = without_bdi(dom);
+        EXPECT_NE(texts.find("<td>P</td><td>Q</td><td>A4</td><td>A0</td><td>A2</td><td>B3</td><td>2</td>"),
+                  std::string::npos) << texts;
+        EXPECT_NE(texts.find("<td>\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86</td><td>\xE3\x81\x98\xE3\x82\x8D\xE3\x81\x86</td>"),
+                  std::string::npos) << texts;  // たろう, じろう
         // Texts that look like markup stay texts: no element made of them.
-        EXPECT_NE(dom.find("<td>&lt;b&gt;P&lt;/b&gt;&amp;amp;</td><td>Q</td><td>A4&lt;i&gt;</td>"), std::string::npos) << dom;
-        EXPECT_NE(dom.find("<td>B3\"&lt;x&gt;</td>"), std::string::npos) << dom;
+        EXPECT_NE(texts.find("<td>&lt;b&gt;P&lt;/b&gt;&amp;amp;</td><td>Q</td><td>A4&lt;i&gt;</td>"), std::string::npos) << texts;
+        EXPECT_NE(texts.find("<td>B3\"&lt;x&gt;</td>"), std::string::npos) << texts;
         for (const char* element : {"<b>", "<i>", "<x>", "<i "}) EXPECT_EQ(dom.find(element), std::string::npos) << element;
     }
 }

@@ -1,12 +1,16 @@
 // The index page of an archive converted with --index: one row for every input, in the order a
-// person sorts file names, with a link to its page and what the match was, or why the input was
-// refused; then the statistics over the matches read, each count leading to the list of its
-// matches. A match is kept only as a few numbers into a table of the names it holds, so a large
-// archive costs little more memory than its names.
+// person sorts file names, with its date, a link to its page, what the match was and a drawing of
+// both sides' HP, or why the input was refused; then the statistics over the matches read, each
+// count leading to the list of its matches. What the index page shows is bounded whatever the
+// size of the archive: the first rows and the statistics' first rows; the other rows, the whole
+// tables and the lists are pages of their own in the folder index/ beside it. A match is kept only
+// as a few numbers into a table of the names it holds, so a large archive costs little more
+// memory than its names.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,14 +54,26 @@ struct IndexEntry {
     std::uint32_t self_player = kNoName, opponent_player = kNoName, picks[kPicks] = {kNoName, kNoName, kNoName},
                   opponent_lead = kNoName;
     std::uint8_t turns = 0;
+    // When its file was last changed (seconds since the epoch) and that day in local time as
+    // YYYYMMDD; day 0 when it is not known.
+    std::int64_t modified = 0;
+    std::int32_t day = 0;
+    std::uint32_t curve_at = 0;  // its turns' HP in the archive's curves
     // The statistics: distinct names of the opponent's six, of those in play on any turn, and of
     // the user's six not picked; kNoName ends each list early.
     std::uint32_t opponent_six[kTeamSize], opponent_in_play[kTeamSize], self_unpicked[kTeamSize];
 };
 
+// Both sides' HP at the start of a turn, 0 to 100, each with kCameIn set when that side's
+// creature came in at that turn.
+inline constexpr std::uint8_t kCameIn = 0x80;
+
 struct ArchiveIndex {
     NameTable names;
     std::string paths;  // every input's path and page name, one after another
+    std::string curves;  // two bytes a turn of every match: the user's side, the opponent's
+    // The local days (YYYYMMDD) the statistics cover, 0 for no bound.
+    std::int32_t since = 0, until = 0;
     std::vector<IndexEntry> entries;
     std::vector<std::uint32_t> folders;  // the distinct folders of the inputs, in first-seen order
 };
@@ -67,8 +83,9 @@ struct ArchiveIndex {
 bool natural_less(std::string_view a, std::string_view b);
 
 // Adds the input at path, read into the loaded match state and written as the page page (a file
-// name beside the index).
-void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchState& state);
+// name beside the index); modified is when the file was last changed, or -1 when not known.
+void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchState& state,
+                   std::int64_t modified);
 // Adds the input at path, refused; detail is the system's reason where it gave one, or empty.
 void add_refused(ArchiveIndex& index, const char* path, Refusal refusal, std::string_view detail);
 
@@ -79,7 +96,24 @@ struct PageSink {
     bool (*write)(void* context, std::string& bytes);  // takes the bytes and leaves them empty
 };
 
-// Sorts the entries and writes the page in code page 932, declared as Shift_JIS; every text taken
-// from a log, a file name or a reason is escaped, so none of it reads as markup. False when the
-// sink failed.
-bool write_index_page(ArchiveIndex& index, const PageSink& sink);
+// What the pages of an index are and how they lead to each other, worked out once from the
+// entries; the entries must not change afterwards.
+struct IndexLayout;
+struct IndexLayoutDeleter {
+    void operator()(IndexLayout* layout) const;
+};
+std::unique_ptr<IndexLayout, IndexLayoutDeleter> lay_out_index(ArchiveIndex& index);
+
+// How many pages the index has, and the file name of each relative to the index's folder: the
+// index page itself ("index.html") is the last, the others are in "index/".
+std::size_t index_page_count(const IndexLayout& layout);
+std::string index_page_name(const IndexLayout& layout, std::size_t page);
+
+// Writes one page in code page 932, declared as Shift_JIS; every text taken from a log, a file
+// name or a reason is escaped, so none of it reads as markup, and isolated, so none of it turns
+// the text around it. False when the sink failed.
+bool write_index_page(const ArchiveIndex& index, const IndexLayout& layout, std::size_t page, const PageSink& sink);
+
+// The day (YYYYMMDD) of a time in local time, and the time as "YYYY-MM-DD HH:MM" in text (at
+// least 17 bytes); false when the system cannot tell.
+bool local_day_and_time(std::int64_t seconds, std::int32_t& day, char* text);

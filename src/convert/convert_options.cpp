@@ -7,33 +7,168 @@
 #include <cstring>
 #include <utility>
 
-const char convert_usage[] =
+namespace {
+
+// Every option once: how it is spelled, what value it takes and what it does. The walk over the
+// arguments, the usage text and the check of the manual page all read this table.
+enum class Option { to, output, out_dir, encoding, index, since, until, help, version, count };
+
+struct OptionSpec {
+    Option option;
+    const char* name;
+    const char* other_name;  // a second spelling, or null
+    const char* value;       // what the value is called in the usage, or null for a flag
+    const char* help;
+};
+
+constexpr OptionSpec option_table[] = {
+    {Option::to, "--to", nullptr, "text|wiki|html",
+     "the form to write: a text log, wiki table markup or an HTML page"},
+    {Option::output, "-o", nullptr, "OUTPUT", "the file the one INPUT is written to; - is standard output"},
+    {Option::out_dir, "--out-dir", nullptr, "DIR",
+     "write every INPUT into DIR: name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html; "
+     "DIR and the folders above it are made when missing"},
+    {Option::encoding, "--encoding", nullptr, "cp932|utf-8",
+     "the encoding of the outputs: code page 932, the program's own and the default, or UTF-8"},
+    {Option::index, "--index", nullptr, nullptr,
+     "with --to html and --out-dir, also write DIR/index.html: a row for each INPUT in the order of "
+     "their file names (runs of digits as numbers) with its date, a link to its page, the players, "
+     "the user's three picks, the opponent's lead, the number of turns and a drawing of both sides' "
+     "HP, or why it was refused; then statistics over the matches read: the opponents' creatures "
+     "(in their six, leading, in play), the user's (picked, picked first, not picked), the opponents "
+     "and the numbers of turns, each count leading to the list of its matches. The first rows are on "
+     "the index, the others and the lists on pages of their own in DIR/index/"},
+    {Option::since, "--since", nullptr, "DATE",
+     "with --index, the statistics count only the matches whose files were last changed on DATE "
+     "(YYYY-MM-DD, local time) or later; the rows still list every INPUT"},
+    {Option::until, "--until", nullptr, "DATE",
+     "likewise, only the matches of DATE or earlier"},
+    {Option::help, "--help", "-h", nullptr, "print this text and exit"},
+    {Option::version, "--version", nullptr, nullptr, "print the version and exit"},
+};
+
+constexpr const char usage_forms[] =
     "usage: battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] INPUT -o OUTPUT\n"
     "       battlenote-convert --to text|wiki|html [--encoding cp932|utf-8] --out-dir DIR INPUT...\n"
-    "       battlenote-convert --to html [--encoding cp932|utf-8] --out-dir DIR --index INPUT...\n"
+    "       battlenote-convert --to html [--encoding cp932|utf-8] --out-dir DIR --index\n"
+    "                          [--since DATE] [--until DATE] INPUT...\n"
     "       battlenote-convert --help | --version\n"
     "\n"
     "Reads each INPUT as a text log of the match recorder and writes it as the program writes\n"
-    "a log it has loaded: a text log (text), wiki table markup (wiki) or an HTML page (html).\n"
-    "With --out-dir, the input name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html;\n"
-    "DIR and the folders above it are made when missing.\n"
-    "No output may be one of the inputs. With -o, INPUT - reads standard input and OUTPUT -\n"
-    "writes standard output.\n"
+    "a log it has loaded. An INPUT in UTF-8 or UTF-16 (the latter with a byte-order mark) is read\n"
+    "as well; characters code page 932 cannot hold become a full-width question mark, and the\n"
+    "input is named on standard error. No output may be one of the inputs. With -o, INPUT -\n"
+    "reads standard input.\n"
     "\n"
-    "An INPUT in UTF-8 or UTF-16 (the latter with a byte-order mark) is read as well; characters\n"
-    "code page 932 cannot hold become a full-width question mark, and the input is named on\n"
-    "standard error. --encoding utf-8 writes the outputs in UTF-8 instead of code page 932 (the\n"
-    "program's own encoding, the default). --index also writes DIR/index.html, a page with a row\n"
-    "for each INPUT in the order of their file names (runs of digits as numbers): a link to its\n"
-    "page, the players, the user's three picks, the opponent's lead and the number of turns, or\n"
-    "why it was refused; then statistics over the matches read: the opponents' creatures (in\n"
-    "their six, leading, in play), the user's (picked, picked first, not picked), the opponents\n"
-    "and the numbers of turns, each count leading to the list of its matches.\n"
+    "Options:\n";
+
+constexpr const char usage_end[] =
     "\n"
     "Exit status: 0 when every input was converted; 1 when an input was refused (the others are\n"
     "still converted, and each refusal is reported on a line of its own); 2 for a usage error.\n";
 
-namespace {
+// Appends text to out in lines of at most width columns (ASCII), each after indent spaces.
+void put_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width) {
+    while (!text.empty()) {
+        std::size_t cut = text.size();
+        if (indent + cut > width) {
+            cut = text.rfind(' ', width - indent);
+            if (cut == std::string_view::npos || cut == 0) cut = text.find(' ');
+            if (cut == std::string_view::npos) cut = text.size();
+        }
+        out.append(indent, ' ');
+        out.append(text.substr(0, cut));
+        out += '\n';
+        text.remove_prefix(std::min(text.size(), cut + 1));
+    }
+}
+
+// The option an argument names, and its value when written "--name=VALUE"; null for none.
+const OptionSpec* find_option(std::string_view arg, const char*& inline_value) {
+    inline_value = nullptr;
+    for (const OptionSpec& spec : option_table) {
+        for (const char* name : {spec.name, spec.other_name}) {
+            if (name == nullptr) continue;
+            const std::string_view spelled = name;
+            if (arg == spelled) return &spec;
+            if (spec.value != nullptr && arg.size() > spelled.size() && arg.substr(0, spelled.size()) == spelled &&
+                arg[spelled.size()] == '=') {
+                inline_value = arg.data() + spelled.size() + 1;
+                return &spec;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// What the walk found: each option's value (or "" for a flag given), and the inputs.
+struct GivenOptions {
+    const char* values[static_cast<int>(Option::count)] = {};
+    std::vector<const char*> inputs;
+
+    const char* operator[](Option option) const { return values[static_cast<int>(option)]; }
+};
+
+// Walks the arguments once; --help and --version end the walk as soon as they are met.
+bool walk_arguments(int argc, char** argv, GivenOptions& given, std::string& error) {
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+            given.inputs.push_back(argv[i]);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        const char* value = nullptr;
+        const OptionSpec* spec = find_option(arg, value);
+        if (spec == nullptr) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        if (spec->value != nullptr && value == nullptr) {
+            if (i + 1 >= argc) {
+                error = std::string(spec->name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        const char*& slot = given.values[static_cast<int>(spec->option)];
+        if (slot != nullptr && spec->value != nullptr) {
+            error = std::string(spec->name) + " is given twice";
+            return false;
+        }
+        slot = value != nullptr ? value : "";
+        if (spec->option == Option::help || spec->option == Option::version) return true;
+    }
+    return true;
+}
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A date written YYYY-MM-DD as the number YYYYMMDD; false when it is no such date.
+bool parse_date(std::string_view text, std::int32_t& date) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int parts[3] = {};
+    std::size_t at = 0;
+    for (int p = 0; p < 3; ++p) {
+        const std::size_t digits = p == 0 ? 4 : 2;
+        for (std::size_t d = 0; d < digits; ++d, ++at) {
+            if (text[at] < '0' || text[at] > '9') return false;
+            parts[p] = parts[p] * 10 + (text[at] - '0');
+        }
+        ++at;
+    }
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = parts[0], month = parts[1], day = parts[2];
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    const int days = month_days[month - 1] + (month == 2 && leap_year(year) ? 1 : 0);
+    if (day > days) return false;
+    date = year * 10000 + month * 100 + day;
+    return true;
+}
 
 // The file name of a path without its folder and without its last extension.
 std::string_view stem(const char* path) {
@@ -79,25 +214,6 @@ bool parse_format(std::string_view value, LogFormat& format) {
         return false;
     }
     return true;
-}
-
-// An option given as "--name VALUE" or "--name=VALUE".
-bool option_value(int argc, char** argv, int& i, std::string_view name, const char*& value,
-                  bool& matched) {
-    const std::string_view arg = argv[i];
-    matched = false;
-    if (arg == name) {
-        matched = true;
-        if (i + 1 >= argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-        matched = true;
-        value = argv[i] + name.size() + 1;
-        return true;
-    }
-    return false;
 }
 
 using FileId = std::pair<dev_t, ino_t>;
@@ -161,74 +277,14 @@ bool check_outputs(const ConvertPlan& plan, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-void output_path(const ConvertPlan& plan, std::size_t i, std::string& path) {
-    if (plan.out_dir == nullptr) {
-        path = plan.output;
-        return;
-    }
-    path = plan.out_dir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += stem(plan.inputs[i]);
-    path += suffix(plan.format);
-}
-
-std::string index_path(const ConvertPlan& plan) {
-    std::string path = plan.out_dir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + "index.html";
-}
-
-bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error) {
-    const char* format = nullptr;
-    const char* encoding = nullptr;
-    bool options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-            plan.inputs.push_back(argv[i]);
-            continue;
-        }
-        if (arg == "--") {
-            options_end = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            plan.help = true;
-            return true;
-        }
-        if (arg == "--index") {
-            plan.index = true;
-            continue;
-        }
-        if (arg == "--version") {
-            plan.version = true;
-            return true;
-        }
-        const char* value = nullptr;
-        bool matched = false;
-        for (auto [name, slot] : {std::pair{"--to", &format}, std::pair{"-o", &plan.output},
-                                  std::pair{"--out-dir", &plan.out_dir},
-                                  std::pair{"--encoding", &encoding}}) {
-            const bool has_value = option_value(argc, argv, i, name, value, matched);
-            if (!matched) continue;
-            if (!has_value) {
-                error = std::string(name) + " needs a value";
-                return false;
-            }
-            if (*slot != nullptr) {
-                error = std::string(name) + " is given twice";
-                return false;
-            }
-            *slot = value;
-            break;
-        }
-        if (!matched) {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
-    }
+// Turns what the walk found into the plan, or names the first thing that is wrong.
+bool validate(const GivenOptions& given, ConvertPlan& plan, std::string& error) {
+    plan.inputs = given.inputs;
+    plan.output = given[Option::output];
+    plan.out_dir = given[Option::out_dir];
+    plan.index = given[Option::index] != nullptr;
+    const char* format = given[Option::to];
+    const char* encoding = given[Option::encoding];
     if (format == nullptr) {
         error = "--to is missing";
         return false;
@@ -261,6 +317,23 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
         error = "--index needs --to html and --out-dir DIR";
         return false;
     }
+    for (auto [option, date] : {std::pair{Option::since, &plan.since}, std::pair{Option::until, &plan.until}}) {
+        const char* value = given[option];
+        if (value == nullptr) continue;
+        const char* name = option == Option::since ? "--since" : "--until";
+        if (!plan.index) {
+            error = std::string(name) + " needs --index";
+            return false;
+        }
+        if (!parse_date(value, *date)) {
+            error = std::string(name) + " takes a date as YYYY-MM-DD, not " + value;
+            return false;
+        }
+    }
+    if (plan.since != 0 && plan.until != 0 && plan.since > plan.until) {
+        error = "--since " + std::string(given[Option::since]) + " is after --until " + given[Option::until];
+        return false;
+    }
     if (plan.out_dir != nullptr) {
         for (const char* input : plan.inputs) {
             if (is_standard_stream(input)) {
@@ -273,5 +346,48 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
             return false;
         }
     }
-    return check_outputs(plan, error);
+    return true;
+}
+
+}  // namespace
+
+void output_path(const ConvertPlan& plan, std::size_t i, std::string& path) {
+    if (plan.out_dir == nullptr) {
+        path = plan.output;
+        return;
+    }
+    path = plan.out_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += stem(plan.inputs[i]);
+    path += suffix(plan.format);
+}
+
+std::string index_path(const ConvertPlan& plan) {
+    std::string path = plan.out_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + "index.html";
+}
+
+std::string convert_usage() {
+    std::string usage = usage_forms;
+    for (const OptionSpec& spec : option_table) {
+        std::string line = "  ";
+        line += spec.name;
+        if (spec.other_name != nullptr) line = line + ", " + spec.other_name;
+        if (spec.value != nullptr) line = line + " " + spec.value;
+        usage += line;
+        usage += '\n';
+        put_wrapped(usage, spec.help, 8, 96);
+    }
+    usage += usage_end;
+    return usage;
+}
+
+bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error) {
+    GivenOptions given;
+    if (!walk_arguments(argc, argv, given, error)) return false;
+    plan.help = given[Option::help] != nullptr;
+    plan.version = given[Option::version] != nullptr;
+    if (plan.help || plan.version) return true;
+    return validate(given, plan, error) && check_outputs(plan, error);
 }

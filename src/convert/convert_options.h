@@ -1,6 +1,7 @@
 // The command line of battlenote-convert: which format to write and which file each input goes to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ struct ConvertPlan {
     const char* out_dir = nullptr;  // --out-dir: every output goes into this folder
     OutputEncoding encoding = OutputEncoding::cp932;  // --encoding
     bool index = false;             // --index: DIR/index.html lists every input
+    // --since, --until: the local dates (YYYYMMDD) the statistics of the index cover; 0 for open.
+    std::int32_t since = 0, until = 0;
     bool help = false;
     bool version = false;
 };
@@ -22,8 +25,9 @@ struct ConvertPlan {
 // The name that stands for standard input as an input and for standard output as -o's file.
 inline bool is_standard_stream(const char* path) { return path[0] == '-' && path[1] == '\0'; }
 
-// Reads the arguments into plan; on a usage error returns false with the reason in error.
-// Checks also that no output is one of the inputs and that no two inputs share an output.
+// Reads the arguments into plan: walks them once, then checks what they ask for, then compares
+// the files by identity, so that no output is one of the inputs and no two inputs share an
+// output. On a usage error returns false with the reason in error.
 bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error);
 
 // The path input i of plan is written to, into path (reused between calls).
@@ -32,4 +36,5 @@ void output_path(const ConvertPlan& plan, std::size_t i, std::string& path);
 // The path of the index page of an --index plan.
 std::string index_path(const ConvertPlan& plan);
 
-extern const char convert_usage[];
+// The text of --help, its list of options made from the table the arguments are read by.
+std::string convert_usage();

@@ -127,19 +127,44 @@ bool write_index_piece(void* context, std::string& bytes) {
     return true;
 }
 
-// Writes the index page to path, as any output is written; on failure the message for standard
-// error is in error.
-bool write_index_file(const ConvertPlan& plan, ArchiveIndex& index, const std::string& path, std::string& error) {
+// Writes one page of the index to path, as any output is written; on failure the message for
+// standard error is in error.
+bool write_index_file(const ConvertPlan& plan, const ArchiveIndex& index, const IndexLayout& layout,
+                      std::size_t page, const std::string& path, std::string& error) {
     IndexFile file;
     file.encoding = plan.encoding;
     errno = 0;
     // Like every output, it can be made again: it does not wait for the disk.
     if (file.writer.open(path.c_str(), WriteWay::replace, false) &&
-        write_index_page(index, PageSink{&file, write_index_piece}) && file.writer.finish()) {
+        write_index_page(index, layout, page, PageSink{&file, write_index_piece}) && file.writer.finish()) {
         return true;
     }
     error = file.conversion_failed ? "cannot convert the index to UTF-8" : write_error(path);
     return false;
+}
+
+// Writes the index page and the pages beside it in index/, the index page last, so that it
+// leads only to pages that are there; on failure the reason is on err.
+bool write_index(const ConvertPlan& plan, ArchiveIndex& index, std::FILE* err) {
+    index.since = plan.since;
+    index.until = plan.until;
+    const auto layout = lay_out_index(index);
+    const std::string top = index_path(plan);
+    const std::string folder = top.substr(0, top.size() - std::strlen("index.html"));
+    std::string error;
+    for (std::size_t page = 0; page < index_page_count(*layout); ++page) {
+        const std::string name = index_page_name(*layout, page);
+        if (name.find('/') != std::string::npos && page == 0 && !make_folders((folder + "index").c_str())) {
+            std::fprintf(err, "battlenote-convert: %sindex: cannot make the folder: %s\n", folder.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        if (!write_index_file(plan, index, *layout, page, folder + name, error)) {
+            std::fprintf(err, "battlenote-convert: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // An input file, or standard input ("-") read to its end; either no larger than a log can be.
@@ -171,7 +196,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         return 2;
     }
     if (plan.help) {
-        std::fputs(convert_usage, out);
+        std::fputs(convert_usage().c_str(), out);
         return 0;
     }
     if (plan.version) {
@@ -237,14 +262,12 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
                          "932 and were replaced with a full-width question mark\n",
                          name);
         }
-        if (plan.index) add_converted(index, name, page_name(path), state);
-    }
-    if (plan.index) {
-        std::string error;
-        if (!write_index_file(plan, index, index_path(plan), error)) {
-            std::fprintf(err, "battlenote-convert: %s\n", error.c_str());
-            refused = true;
+        if (plan.index) {
+            // The match's date is its file's, as a file manager shows it.
+            struct stat info {};
+            add_converted(index, name, page_name(path), state, stat(name, &info) == 0 ? info.st_mtime : -1);
         }
     }
+    if (plan.index && !write_index(plan, index, err)) refused = true;
     return refused ? 1 : 0;
 }
