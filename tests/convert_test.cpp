@@ -451,6 +451,13 @@ TEST_F(Convert, UsageErrors) {
         {"--to", "html", "--index", "--out-dir", dir.string(), copy_fixture("example.txt", dir / "index.txt").string()},
         // Standard input has no name to make an output name of.
         {"--to", "html", "--out-dir", dir.string(), "-"},
+        // A period is for the index's statistics, in dates that exist, in order.
+        {"--to", "html", "--out-dir", dir.string(), "--since", "2026-01-01", log},
+        {"--to", "html", "--index", "--out-dir", dir.string(), "--since", "2026-02-29", log},
+        {"--to", "html", "--index", "--out-dir", dir.string(), "--until=26-03-01", log},
+        {"--to", "html", "--index", "--out-dir", dir.string(), "--until", "2026-3-1", log},
+        {"--to", "html", "--index", "--out-dir", dir.string(), "--since", "2026-03-02", "--until", "2026-03-01", log},
+        {"--to", "html", "--index", "--out-dir", dir.string(), "--since", "2024-02-29", "--since", "2024-02-29", log},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -518,8 +525,9 @@ TEST_F(Convert, TheIndexIsWrittenLikeAPage) {
     EXPECT_TRUE(fs::is_symlink(site / "index.html"));
     EXPECT_EQ(fs::read_symlink(site / "index.html"), "../pages/index.html");
     EXPECT_NE(slurp(dir / "pages" / "index.html").find("example.html"), std::string::npos);
-    // Nothing else was left in either folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(site), fs::directory_iterator()), 2);
+    // Nothing else was left in either folder but the index's folder of lists.
+    EXPECT_TRUE(fs::is_directory(site / "index"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(site), fs::directory_iterator()), 3);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pages"), fs::directory_iterator()), 1);
 }
 
@@ -558,6 +566,28 @@ TEST_F(Convert, HelpAndVersion) {
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
     EXPECT_NE(help.out.find("--out-dir"), std::string::npos);
     EXPECT_EQ(help.err, "");
+
+    // Every option the usage lists (from the table the arguments are read by) is in the manual
+    // page too.
+    const std::string manual = slurp(fixture_path("../../data/man/battlenote-convert.1.in"));
+    const std::string options = help.out.substr(help.out.find("Options:\n"));
+    int listed = 0;
+    for (std::size_t at = options.find("\n  -"); at != std::string::npos; at = options.find("\n  -", at + 1)) {
+        const std::string line = options.substr(at + 3, options.find('\n', at + 1) - at - 3);
+        for (std::size_t start = 0; start < line.size();) {
+            std::size_t end = line.find_first_of(", ", start);
+            if (end == std::string::npos) end = line.size();
+            std::string name = line.substr(start, end - start);
+            if (name.rfind("-", 0) == 0) {
+                std::string roff;
+                for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+                EXPECT_NE(manual.find(roff), std::string::npos) << name << " is not in the manual page";
+                ++listed;
+            }
+            start = line.find('-', end) == std::string::npos || line.compare(end, 2, ", ") != 0 ? line.size() : end + 2;
+        }
+    }
+    EXPECT_EQ(listed, 10);  // --to -o --out-dir --encoding --index --since --until --help -h --version
 
     // The version is the one the window's title shows.
     const std::string title = text_window_title;
