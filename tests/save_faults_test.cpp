@@ -1,6 +1,7 @@
 // Saves that cannot be written, on the real file system: into a folder that does not exist, over
 // a read-only file, into a read-only folder, onto a full file system and past a file-size limit. Each must give the
-// notice, keep an existing file byte for byte and leave no temporary file behind. The full file
+// notice that names the file and why, keep an existing file byte for byte and leave no temporary
+// file behind. The full file
 // system, and the read-only folder of root (who may write into any folder whatever its
 // permissions), are small memory file systems mounted for the test; without root, the full one
 // is skipped.
@@ -44,6 +45,11 @@ std::string listing(const std::map<std::string, std::string>& files) {
     std::string out;
     for (const auto& [name, bytes] : files) out += "\n    " + name + " (" + std::to_string(bytes.size()) + " bytes)";
     return out;
+}
+
+// The notice of a failed save of path (plain ASCII here) for the reason given.
+std::string notice(const std::string& path, const char* reason) {
+    return path + text_cannot_write_to + " " + reason;
 }
 
 ::testing::AssertionResult same_files(const std::map<std::string, std::string>& before,
@@ -106,7 +112,7 @@ protected:
     }
 
     // Saving to path in each format gives the notice and leaves every file of watched as it was.
-    void expect_refused(const std::string& path, const std::string& watched) {
+    void expect_refused(const std::string& path, const std::string& watched, const char* reason) {
         const auto before = contents(watched);
         for (int command : {204, 206, 208}) {
             SCOPED_TRACE("command " + std::to_string(command) + ", " + path);
@@ -114,7 +120,7 @@ protected:
             app.answer_dialog(path);
             EXPECT_EQ(app.click(command), 0);
             ASSERT_EQ(app.toolkit().messages.size(), notices + 1);
-            EXPECT_STREQ(app.toolkit().messages.back().text.c_str(), text_cannot_write_file);
+            EXPECT_EQ(app.toolkit().messages.back().text, notice(path, reason));
             EXPECT_TRUE(same_files(before, contents(watched)));
         }
     }
@@ -122,14 +128,14 @@ protected:
 
 TEST_F(SaveFault, IntoAFolderThatDoesNotExist) {
     folder.write("kept.txt", "older log");
-    expect_refused(folder.file("no-such-folder/log.txt"), folder.path());
-    expect_refused(folder.file("kept.txt/log.txt"), folder.path());
+    expect_refused(folder.file("no-such-folder/log.txt"), folder.path(), text_write_no_folder);
+    expect_refused(folder.file("kept.txt/log.txt"), folder.path(), text_write_no_folder);
 }
 
 TEST_F(SaveFault, OverAReadOnlyFile) {
     folder.write("kept.txt", "older log");
     chmod(folder.file("kept.txt").c_str(), 0444);
-    expect_refused(folder.file("kept.txt"), folder.path());
+    expect_refused(folder.file("kept.txt"), folder.path(), text_write_not_permitted);
 }
 
 TEST_F(SaveFault, IntoAReadOnlyFolder) {
@@ -139,13 +145,14 @@ TEST_F(SaveFault, IntoAReadOnlyFolder) {
         if (!memory.mount_on(shut, 64, reason)) GTEST_SKIP() << reason;
         folder.write("read-only/kept.txt", "older log");
         ASSERT_TRUE(memory.make_read_only());
+        expect_refused(shut + "/kept.txt", shut, text_write_read_only_disk);
+        expect_refused(shut + "/new.txt", shut, text_write_read_only_disk);
     } else {
+        // A file the user may write is written in place there (see SaveInPlace).
         fs::create_directory(shut);
-        folder.write("read-only/kept.txt", "older log");
         chmod(shut.c_str(), 0555);
+        expect_refused(shut + "/new.txt", shut, text_write_not_permitted);
     }
-    expect_refused(shut + "/kept.txt", shut);
-    expect_refused(shut + "/new.txt", shut);
 }
 
 TEST_F(SaveFault, OntoAFullFileSystem) {
@@ -161,8 +168,8 @@ TEST_F(SaveFault, OntoAFullFileSystem) {
         }
     }
     ASSERT_GT(fs::file_size(full + "/filler"), 0u);
-    expect_refused(full + "/kept.txt", full);
-    expect_refused(full + "/new.txt", full);
+    expect_refused(full + "/kept.txt", full, text_write_disk_full);
+    expect_refused(full + "/new.txt", full, text_write_disk_full);
 }
 
 // Under a file-size limit (ulimit -f) a save too large for it is refused like any other, and the
@@ -188,7 +195,7 @@ TEST_F(SaveFault, PastTheFileSizeLimit) {
                     app.answer_dialog(path);
                     app.click(command);
                     if (app.toolkit().messages.size() == notices + 1 &&
-                        app.toolkit().messages.back().text == text_cannot_write_file) {
+                        app.toolkit().messages.back().text == notice(path, text_write_too_large)) {
                         ++refused;
                     }
                 }

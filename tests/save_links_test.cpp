@@ -1,6 +1,6 @@
 // Saves through symbolic links, on the real file system: the log goes into the file the link
 // names, the link stays a link, a replaced file keeps its permission bits, and no temporary file
-// is left in any folder. A link that leads nowhere a file can be made gives the notice.
+// is left in any folder. A link that leads nowhere a file can be made gives the notice, with why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,26 +42,28 @@ struct LinkCase {
     std::vector<std::pair<const char*, const char*>> links;
     const char* written;  // the file that gets the log; nullptr when the save must fail
     mode_t mode;          // the permission bits it must have afterwards
+    const char* reason;   // why it fails, where it must
 };
 
 TEST(SaveThroughLinks, WritesTheFileTheLinkNames) {
     const mode_t fresh = 0644;  // under the umask set below
     const LinkCase cases[] = {
-        {"a link beside its file", "log.txt", {{"log.txt", "kept.txt"}}, "kept.txt", 0640},
+        {"a link beside its file", "log.txt", {{"log.txt", "kept.txt"}}, "kept.txt", 0640, nullptr},
         {"a link into another folder", "log.txt", {{"log.txt", "logs/kept.txt"}}, "logs/kept.txt",
-         0640},
+         0640, nullptr},
         {"a link holding a whole path", "log.txt", {{"log.txt", "@/logs/kept.txt"}},
-         "logs/kept.txt", 0640},
+         "logs/kept.txt", 0640, nullptr},
         {"a link to a link", "log.txt",
-         {{"log.txt", "logs/second.txt"}, {"logs/second.txt", "kept.txt"}}, "logs/kept.txt", 0640},
+         {{"log.txt", "logs/second.txt"}, {"logs/second.txt", "kept.txt"}}, "logs/kept.txt", 0640, nullptr},
         {"a link in a linked folder", "linked/log.txt",
-         {{"linked", "logs"}, {"logs/log.txt", "kept.txt"}}, "logs/kept.txt", 0640},
+         {{"linked", "logs"}, {"logs/log.txt", "kept.txt"}}, "logs/kept.txt", 0640, nullptr},
         {"a link to a file not made yet", "log.txt", {{"log.txt", "logs/new.txt"}}, "logs/new.txt",
-         fresh},
+         fresh, nullptr},
         {"a link into a folder that does not exist", "log.txt", {{"log.txt", "none/new.txt"}},
-         nullptr, 0},
+         nullptr, 0, text_write_no_folder},
         {"links in a circle", "log.txt",
-         {{"log.txt", "logs/again.txt"}, {"logs/again.txt", "../log.txt"}}, nullptr, 0},
+         {{"log.txt", "logs/again.txt"}, {"logs/again.txt", "../log.txt"}}, nullptr, 0,
+         text_write_link_loop},
     };
     const mode_t umask_before = umask(022);
     for (const LinkCase& c : cases) {
@@ -101,7 +103,8 @@ TEST(SaveThroughLinks, WritesTheFileTheLinkNames) {
                 EXPECT_EQ(mode_of(folder.file(c.written)), c.mode);
             } else {
                 ASSERT_FALSE(app.toolkit().messages.empty());
-                EXPECT_STREQ(app.toolkit().messages.back().text.c_str(), text_cannot_write_file);
+                EXPECT_EQ(app.toolkit().messages.back().text,
+                          chosen + text_cannot_write_to + " " + c.reason);
             }
             // Every link still stands, holding what it held.
             for (const auto& [link, held] : links) {

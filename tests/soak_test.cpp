@@ -479,7 +479,7 @@ private:
             if (fault_.empty() && app_->program().dialog_path != o.path)
                 fault_ = "the dialog path is not the name the user wrote";
         } else {
-            if (shown_messages.size() != messages + 1 || shown_messages.back().text != text_cannot_write_file)
+            if (shown_messages.size() != messages + 1 || shown_messages.back().text.find(text_cannot_write_to) == std::string::npos)
                 fault_ = "a failed save gave no notice";
             if (!o.keep.empty() && folder_.read(o.keep.substr(folder_.path().size() + 1)) != kept)
                 fault_ = "a failed save changed the file it could not replace";

@@ -28,8 +28,8 @@ int export_log(Program& program, LogFormat format, const FileDialogSpec& request
     write_log(format, program.state, bytes);
     // The dialog path keeps the name as the user wrote it; only the file gets the extension.
     const std::string path = save_path(program.dialog_path, request.default_extension);
-    if (!program.toolkit->write_file(path.c_str(), bytes)) {
-        program.toolkit->show_message(text_cannot_write_file, "");
+    if (const WriteFailure failure = program.toolkit->write_file(path.c_str(), bytes); failure != WriteFailure::none) {
+        program.toolkit->show_message(save_notice(*program.toolkit, path.c_str(), failure).c_str(), "");
     } else if (format == LogFormat::text) {
         // Only a text log loads back: the other formats leave the match unsaved.
         note_match_saved(program);

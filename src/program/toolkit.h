@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logs/text_encoding.h"
+#include "program/write_failure.h"
 
 // Window styles, under the names and with the values the window system gives them, so that a
 // control table reads like the layout it builds. A backend that includes <windows.h> first
@@ -98,8 +99,8 @@ public:
     // Reads a whole file; false when it cannot be opened or read.
     virtual bool read_file(const char* path, std::string& bytes) = 0;
     // Replaces a file with bytes as a whole: either the new file stands complete or the old
-    // one keeps its bytes, and nothing else is left behind. False when it could not be written.
-    virtual bool write_file(const char* path, const std::string& bytes) = 0;
+    // one keeps its bytes, and nothing else is left behind. Says why it could not be written.
+    virtual WriteFailure write_file(const char* path, const std::string& bytes) = 0;
     // Names a control for assistive technology (screen readers, braille displays): what it
     // is for, in code page 932. Changes nothing that shows or that the program reads back.
     virtual void set_accessible_name(ControlHandle control, const char* name) = 0;

@@ -8,6 +8,8 @@
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 
+#include <cerrno>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -461,8 +463,8 @@ bool QtToolkit::read_file(const char* path, std::string& bytes) {
     return read_regular_file(path, kLargestFileRead, bytes) == FileRead::read;
 }
 
-bool QtToolkit::write_file(const char* path, const std::string& bytes) {
-    return replace_file(path, bytes);
+WriteFailure QtToolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file(path, bytes) ? WriteFailure::none : write_failure_of_errno(errno);
 }
 
 void QtToolkit::set_accessible_name(ControlHandle control, const char* name) {

@@ -50,7 +50,7 @@ public:
     bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity, char* title,
                      int title_capacity) override;
     bool read_file(const char* path, std::string& bytes) override;
-    bool write_file(const char* path, const std::string& bytes) override;
+    WriteFailure write_file(const char* path, const std::string& bytes) override;
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;

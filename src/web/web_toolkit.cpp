@@ -257,8 +257,10 @@ bool WebToolkit::read_file(const char* path, std::string& bytes) {
     return true;
 }
 
-bool WebToolkit::write_file(const char* path, const std::string& bytes) {
-    return web_write_file(path, bytes.data(), static_cast<int>(bytes.size())) != 0;
+WriteFailure WebToolkit::write_file(const char* path, const std::string& bytes) {
+    // The browser says no more than that the file was not kept.
+    return web_write_file(path, bytes.data(), static_cast<int>(bytes.size())) != 0 ? WriteFailure::none
+                                                                                   : WriteFailure::other;
 }
 
 bool WebToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {

@@ -3,6 +3,14 @@
 
 #include <windows.h>
 
+// Codes newer than mingw's headers.
+#ifndef ERROR_DIRECTORY_NOT_SUPPORTED
+#define ERROR_DIRECTORY_NOT_SUPPORTED 336L
+#endif
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
+
 bool read_whole_file_w(const wchar_t* path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, and the type of what opened
@@ -110,20 +118,77 @@ bool replace_file_w(const wchar_t* path, const std::string& bytes) {
     bool made = false;
     if (!final_path(path, target, made)) return false;
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    bool ok = attributes == INVALID_FILE_ATTRIBUTES ||
-              (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     // A read-only file is not replaced behind its owner's back.
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        SetLastError((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ERROR_DIRECTORY_NOT_SUPPORTED
+                                                                  : ERROR_ACCESS_DENIED);
+        return false;
+    }
     std::wstring temp;
-    HANDLE file = ok ? create_temp_beside(target, temp) : INVALID_HANDLE_VALUE;
-    ok = file != INVALID_HANDLE_VALUE;
+    HANDLE file = create_temp_beside(target, temp);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     if (ok) {
         ok = write_all(file, bytes) && FlushFileBuffers(file);
-        ok = CloseHandle(file) && ok;
-        ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!ok) error = GetLastError();
+        if (!CloseHandle(file) && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+        if (ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+            ok = false;
+            error = GetLastError();
+        }
         if (!ok) DeleteFileW(temp.c_str());
     }
     if (!ok && made) DeleteFileW(target.c_str());
+    // What went wrong, not what the tidying after it said.
+    if (!ok) SetLastError(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
     return ok;
 }
 
+
+WriteFailure write_failure_of_windows_error(unsigned long error) {
+    switch (error) {
+    case ERROR_SUCCESS:
+        return WriteFailure::none;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return WriteFailure::not_permitted;
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NOT_READY:
+        return WriteFailure::read_only_disk;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+        return WriteFailure::disk_full;
+    case ERROR_FILE_TOO_LARGE:
+        return WriteFailure::too_large;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return WriteFailure::no_folder;
+    case ERROR_DIRECTORY_NOT_SUPPORTED:
+        return WriteFailure::folder;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return WriteFailure::name_too_long;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return WriteFailure::bad_name;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return WriteFailure::link_loop;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return WriteFailure::in_use;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_GEN_FAILURE:
+        return WriteFailure::device_error;
+    default:
+        return WriteFailure::other;
+    }
+}

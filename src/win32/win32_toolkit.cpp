@@ -244,8 +244,9 @@ bool Win32Toolkit::read_file(const char* path, std::string& bytes) {
     return read_whole_file_w(wide_from_path_bytes(path).c_str(), kLargestFileRead, bytes);
 }
 
-bool Win32Toolkit::write_file(const char* path, const std::string& bytes) {
-    return replace_file_w(wide_from_path_bytes(path).c_str(), bytes);
+WriteFailure Win32Toolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file_w(wide_from_path_bytes(path).c_str(), bytes) ? WriteFailure::none
+                                                                      : write_failure_of_windows_error(GetLastError());
 }
 
 void Win32Toolkit::set_accessible_name(ControlHandle control, const char* name) {

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,8 +124,8 @@ bool HeadlessToolkit::read_file(const char* path, std::string& bytes) {
     return read_regular_file(path, kLargestFileRead, bytes) == FileRead::read;
 }
 
-bool HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
-    return replace_file(path, bytes);
+WriteFailure HeadlessToolkit::write_file(const char* path, const std::string& bytes) {
+    return replace_file(path, bytes) ? WriteFailure::none : write_failure_of_errno(errno);
 }
 
 void HeadlessToolkit::set_accessible_name(ControlHandle handle, const char* name) {

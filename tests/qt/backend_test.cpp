@@ -413,7 +413,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(u("log.txt"));
-        QVERIFY(s.window().toolkit().write_file(QFile::encodeName(log).constData(), "abc\r\n"));
+        QVERIFY(s.window().toolkit().write_file(QFile::encodeName(log).constData(), "abc\r\n") == WriteFailure::none);
         const std::string title = sjis("開く");
         const std::string description = sjis("txt形式ログ(*.txt)");
         const FileDialogSpec load{title.c_str(), description.c_str(), "*.txt", "txt", true};

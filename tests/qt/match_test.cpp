@@ -373,6 +373,28 @@ private slots:
         QCOMPARE(QDir::current().entryList(QDir::Files), QStringList({u("example.txt")}));
     }
 
+    // A save that fails says which file and why, in the user's language, and keeps the file.
+    void a_failed_save_names_the_file_and_why() {
+        ProgramRun s;
+        enter_example_teams(s, literal_names());
+        s.click(200);
+        const QString log = QDir::current().filePath(u("読み取り専用.txt"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        DialogAnswer answer = DialogAnswer::file(log);
+        DialogAnswer question = DialogAnswer::question(true);
+        DialogAnswer notice = DialogAnswer::message();
+        s.click(204);
+        QVERIFY(answer.answered());
+        QVERIFY(question.answered());
+        QVERIFY(notice.answered());
+        QCOMPARE(notice.seen().at(1), log + u("に書き込めません: 書き込みが許可されていません"));
+        QCOMPARE(read_bytes(log), std::string("kept"));
+    }
+
     void japanese_match_saves_loads_back_and_goes_on() {
         const Names names = japanese_names();
         const QString log = QDir::current().filePath(u("対戦記録.txt"));

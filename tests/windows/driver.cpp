@@ -530,7 +530,13 @@ void load_and_continue(const Paths& paths) {
         CHECK(wait_until([dialog] { return !IsWindow(dialog); }));
         HWND box = wait_dialog(app);
         if (CHECK_DETAIL(box != nullptr, "no notice")) {
-            CHECK(text(GetDlgItem(box, 0xFFFF)) == from_cp932(text_cannot_write_file));
+            // The notice names the file and why.
+            const std::wstring notice = text(GetDlgItem(box, 0xFFFF));
+            const std::wstring ending = L"read-only.txt" + from_cp932(text_cannot_write_to) + L" " +
+                                        from_cp932(text_write_not_permitted);
+            CHECK_DETAIL(notice.size() > ending.size() &&
+                             notice.compare(notice.size() - ending.size(), ending.size(), ending) == 0,
+                         utf8(notice));
             press_dialog_button(box, IDOK);
         }
     }

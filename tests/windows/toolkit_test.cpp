@@ -461,26 +461,27 @@ void test_files() {
     std::string bytes;
     CHECK(!toolkit.read_file(path.c_str(), bytes));
     const std::string first("\x81\x79" "0\r\n" "\0tail", 9);
-    CHECK(toolkit.write_file(path.c_str(), first));
+    CHECK(toolkit.write_file(path.c_str(), first) == WriteFailure::none);
     CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == first);
-    CHECK(toolkit.write_file(path.c_str(), "short"));
+    CHECK(toolkit.write_file(path.c_str(), "short") == WriteFailure::none);
     CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == "short");
-    CHECK(toolkit.write_file(path.c_str(), ""));
+    CHECK(toolkit.write_file(path.c_str(), "") == WriteFailure::none);
     CHECK(toolkit.read_file(path.c_str(), bytes) && bytes.empty());
     CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
 
-    // A read-only file keeps its bytes, and no temporary file is left beside it.
-    CHECK(toolkit.write_file(path.c_str(), "kept"));
+    // A read-only file keeps its bytes, and no temporary file is left beside it; each failure
+    // says why.
+    CHECK(toolkit.write_file(path.c_str(), "kept") == WriteFailure::none);
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
-    CHECK(!toolkit.write_file(path.c_str(), "lost"));
+    CHECK(toolkit.write_file(path.c_str(), "lost") == WriteFailure::not_permitted);
     CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == "kept");
     CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A folder in the way, or a folder that does not exist, is a failure with nothing written.
-    CHECK(!toolkit.write_file(path_bytes_from_wide(folder.c_str()).c_str(), "x"));
+    CHECK(toolkit.write_file(path_bytes_from_wide(folder.c_str()).c_str(), "x") == WriteFailure::folder);
     const std::wstring missing = folder + L"\\missing\\log.txt";
-    CHECK(!toolkit.write_file(path_bytes_from_wide(missing.c_str()).c_str(), "x"));
+    CHECK(toolkit.write_file(path_bytes_from_wide(missing.c_str()).c_str(), "x") == WriteFailure::no_folder);
     CHECK(!toolkit.read_file(path_bytes_from_wide(folder.c_str()).c_str(), bytes));
     CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
 
@@ -511,7 +512,8 @@ void test_links_made_outside(const std::wstring& folder) {
     std::string bytes;
     for (const wchar_t* name : {L"\\link.txt", L"\\linked\\kept.txt"}) {
         const std::string log = "log through " + utf8(name);
-        CHECK_DETAIL(toolkit.write_file(path_bytes_from_wide((folder + name).c_str()).c_str(), log), utf8(name));
+        CHECK_DETAIL(toolkit.write_file(path_bytes_from_wide((folder + name).c_str()).c_str(), log) == WriteFailure::none,
+                     utf8(name));
         CHECK_DETAIL(toolkit.read_file(path_bytes_from_wide(kept.c_str()).c_str(), bytes) && bytes == log, bytes);
     }
     CHECK(folder_listing(folder + L"\\real") == std::vector<std::wstring>{L"kept.txt"});
@@ -529,7 +531,7 @@ void test_windows_links() {
     const std::wstring link = folder + L"\\link.txt";
     const std::wstring dangling = folder + L"\\dangling.txt";
     Win32Toolkit toolkit;
-    CHECK(toolkit.write_file(path_bytes_from_wide(kept.c_str()).c_str(), "older log"));
+    CHECK(toolkit.write_file(path_bytes_from_wide(kept.c_str()).c_str(), "older log") == WriteFailure::none);
     const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
     auto is_link = [](const std::wstring& path) {
         const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -538,9 +540,9 @@ void test_windows_links() {
     if (CreateSymbolicLinkW(link.c_str(), L"kept.txt", flags) && is_link(link) &&
         CreateSymbolicLinkW(dangling.c_str(), L"new.txt", flags) && is_link(dangling)) {
         std::string bytes;
-        CHECK(toolkit.write_file(path_bytes_from_wide(link.c_str()).c_str(), "through the link"));
+        CHECK(toolkit.write_file(path_bytes_from_wide(link.c_str()).c_str(), "through the link") == WriteFailure::none);
         CHECK(toolkit.read_file(path_bytes_from_wide(kept.c_str()).c_str(), bytes) && bytes == "through the link");
-        CHECK(toolkit.write_file(path_bytes_from_wide(dangling.c_str()).c_str(), "made"));
+        CHECK(toolkit.write_file(path_bytes_from_wide(dangling.c_str()).c_str(), "made") == WriteFailure::none);
         CHECK(toolkit.read_file(path_bytes_from_wide((folder + L"\\new.txt").c_str()).c_str(), bytes) &&
               bytes == "made");
         CHECK(is_link(link) && is_link(dangling));
