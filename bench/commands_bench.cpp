@@ -17,6 +17,7 @@
 #include "logs/log_writers.h"
 #include "match_data.h"
 #include "model/read_limit.h"
+#include "platform/posix_copy_store.h"
 #include "platform/posix_files.h"
 #include "program/go_to_turn.h"
 
@@ -310,17 +311,41 @@ BENCHMARK(BM_paint_status_panel_turn);
 
 }  // namespace
 
+// The copies in a folder as on Linux, counting what is written.
+class CountingCopyStore final : public CopyStore {
+public:
+    bool list_ended(std::vector<std::string>& names) override { return folder.list_ended(names); }
+    bool read(const std::string& name, std::size_t limit, std::string& bytes) override {
+        return folder.read(name, limit, bytes);
+    }
+    bool adopt(const std::string& name) override { return folder.adopt(name); }
+    bool discard(const std::string& name) override { return folder.discard(name); }
+    void discard_own() override { folder.discard_own(); }
+    bool write(const std::string& bytes) override {
+        ++writes;
+        last_size = bytes.size();
+        return folder.write(bytes);
+    }
+    void remove() override { folder.remove(); }
+
+    PosixCopyStore folder;
+    int writes = 0;
+    std::size_t last_size = 0;
+};
+
 // The recovery copy of the full match at turn 50 (the largest copy there is), in a folder as on
 // Linux: written after a change (made, told from the last one, the file replaced unflushed),
 // and looked at when nothing changed, as the copy's timer does.
 void recovery_copy_bench(benchmark::State& bench, bool changed) {
     ScratchFolder folder;
     HeadlessApp app;
-    app.toolkit().copies.folder = folder.file("state");
+    CountingCopyStore copies;
+    copies.folder.folder = folder.file("state");
+    app.program().copies = &copies;
     start_full_match(app);
     go_to_turn(app.program(), kTurns);
     program_keep_copy(app.program());
-    const int writes = app.toolkit().copy_writes;
+    const int writes = copies.writes;
     const std::uint64_t before = allocations_so_far();
     int n = 0;
     for (auto _ : bench) {
@@ -328,9 +353,9 @@ void recovery_copy_bench(benchmark::State& bench, bool changed) {
         program_keep_copy(app.program());
     }
     count_allocations(bench, before);
-    const int written = app.toolkit().copy_writes - writes;
+    const int written = copies.writes - writes;
     if (written != (changed ? static_cast<int>(bench.iterations()) : 0)) bench.SkipWithError("wrong number of copies");
-    bench.counters["copy_bytes"] = static_cast<double>(app.toolkit().own_copy.size());
+    bench.counters["copy_bytes"] = static_cast<double>(copies.last_size);
 }
 
 void BM_recovery_copy_write(benchmark::State& bench) { recovery_copy_bench(bench, true); }

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <memory>
@@ -120,9 +122,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     set_up_application(app);
+    // Copies of its own: a copy in the user's folder would be offered, and wait for an answer.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     MainWindow main_window(program);
     window = &main_window;
-    program_init(program, main_window.toolkit());
+    program_init(program, main_window.toolkit(), main_window.copies());
     program_create(program);
     main_window.show();
     QApplication::processEvents();

@@ -39,7 +39,7 @@ protected:
     // A program starting with the copies' folder; answers for its start-up question.
     std::unique_ptr<HeadlessApp> start(std::deque<bool> answers = {}) {
         auto app = std::make_unique<HeadlessApp>();
-        app->toolkit().copies.folder = state_;
+        app->keep_copies_in_folder(state_);
         app->toolkit().question_answers = std::move(answers);
         app->create();
         return app;
@@ -161,43 +161,51 @@ TEST_F(Recovery, NoSetsTheCopyAsideAndStartsAfresh) {
 }
 
 TEST_F(Recovery, TheCopyFollowsWhatIsUnsaved) {
-    auto app = start();
+    MemoryCopyPlace place;
+    const auto in_memory = [&] {
+        auto app = std::make_unique<HeadlessApp>();
+        app->keep_copies_in(place);
+        app->create();
+        return app;
+    };
+    auto app = in_memory();
     app->fire_copy_timer();
-    EXPECT_TRUE(copies().empty());  // a fresh entry screen holds nothing unsaved
+    EXPECT_TRUE(place.copies.empty());  // a fresh entry screen holds nothing unsaved
 
     app->type(1001, "Q");
     app->fire_copy_timer();
-    EXPECT_EQ(app->toolkit().copy_writes, 1);
-    const std::string first = app->toolkit().own_copy;
+    EXPECT_EQ(place.writes, 1);
+    ASSERT_NE(app->own_copy(), nullptr);
 
     // Nothing changed: the copy is not written again.
     app->command(999);
     app->fire_copy_timer();
-    EXPECT_EQ(app->toolkit().copy_writes, 1);
+    EXPECT_EQ(place.writes, 1);
 
     app->type(1001, "");
     app->fire_copy_timer();
-    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.lock"}));  // the change undone
+    EXPECT_EQ(app->own_copy(), nullptr);  // the change undone
 
     play_example(*app);
     app->fire_copy_timer();
-    ASSERT_EQ(copies().size(), 2u);
+    ASSERT_NE(app->own_copy(), nullptr);
     // A wiki or HTML log does not load back: the match is still unsaved.
     app->answer_dialog(folder_.file("log.html"));
     app->click(208);
     app->fire_copy_timer();
-    EXPECT_EQ(copies().size(), 2u);
+    EXPECT_NE(app->own_copy(), nullptr);
     app->answer_dialog(folder_.file("log.txt"));
     app->click(204);
-    EXPECT_EQ(copies(), (std::vector<std::string>{"SLOT.lock"}));
+    EXPECT_EQ(app->own_copy(), nullptr);
     // Loading a text log leaves nothing unsaved either.
-    auto loader = start();
+    auto loader = in_memory();
     loader->type(1000, "someone");
     loader->answer_dialog(folder_.file("log.txt"));
     loader->click(207);
     loader->fire_copy_timer();
     EXPECT_EQ(loader->state().current_turn, 1);
-    EXPECT_TRUE(loader->toolkit().own_copy.empty());
+    EXPECT_EQ(loader->own_copy(), nullptr);
+    EXPECT_TRUE(place.copies.empty());
 }
 
 TEST_F(Recovery, ARunningProgramsCopyIsNotOfferedAndTheNewestComesFirst) {
@@ -279,7 +287,7 @@ TEST_F(Recovery, DamagedCopiesAreRefusedWithOneNoticeAndSetAside) {
 
 TEST_F(Recovery, NoPlaceForCopiesIsToldOnceAndChangesNothingElse) {
     auto app = std::make_unique<HeadlessApp>();
-    app->toolkit().copies_writable = false;
+    app->copy_place().usable = false;
     app->create();
     ASSERT_EQ(app->toolkit().messages.size(), 1u);
     EXPECT_EQ(utf8(app->toolkit().messages[0].text),
@@ -295,7 +303,7 @@ TEST_F(Recovery, NoPlaceForCopiesIsToldOnceAndChangesNothingElse) {
     // A folder that cannot be made: told once, at the first copy.
     folder_.write("file", "x");
     auto blocked = std::make_unique<HeadlessApp>();
-    blocked->toolkit().copies.folder = folder_.file("file/state");
+    blocked->keep_copies_in_folder(folder_.file("file/state"));
     blocked->create();
     EXPECT_TRUE(blocked->toolkit().messages.empty());
     blocked->type(1001, "Q");

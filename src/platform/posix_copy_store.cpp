@@ -99,62 +99,71 @@ std::string posix_state_folder() {
     return std::string();
 }
 
-void copy_store_list_ended(PosixCopyStore& store, std::vector<std::string>& slots) {
+PosixCopyStore::~PosixCopyStore() { close(); }
+
+bool PosixCopyStore::list_ended(std::vector<std::string>& slots) {
     slots.clear();
-    if (!find_folder(store)) return;
-    DIR* dir = opendir(store.folder.c_str());
-    if (dir == nullptr) return;
+    if (!find_folder(*this)) return true;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return true;
     std::vector<std::string> stale_locks;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (ends_with(name, ".copy", 5)) {
-            const std::string slot = name.substr(0, name.size() - 5);
-            if (is_slot_name(slot) && slot != store.slot && slots.size() < kListedSlots && slot_ended(store, slot))
-                slots.push_back(slot);
+            const std::string listed = name.substr(0, name.size() - 5);
+            if (is_slot_name(listed) && listed != slot && slots.size() < kListedSlots && slot_ended(*this, listed))
+                slots.push_back(listed);
         } else if (ends_with(name, ".lock", 5)) {
-            const std::string slot = name.substr(0, name.size() - 5);
-            if (is_slot_name(slot) && slot != store.slot) stale_locks.push_back(slot);
+            const std::string listed = name.substr(0, name.size() - 5);
+            if (is_slot_name(listed) && listed != slot) stale_locks.push_back(listed);
         }
     }
     closedir(dir);
-    for (const std::string& slot : stale_locks) {
+    for (const std::string& stale : stale_locks) {
         struct stat info {};
-        if (stat(path_of(store, slot, ".copy").c_str(), &info) != 0 && errno == ENOENT && slot_ended(store, slot))
-            unlink(path_of(store, slot, ".lock").c_str());
+        if (lstat(path_of(*this, stale, ".copy").c_str(), &info) != 0 && errno == ENOENT && slot_ended(*this, stale))
+            unlink(path_of(*this, stale, ".lock").c_str());
     }
+    return true;
 }
 
-bool copy_store_read(PosixCopyStore& store, const std::string& slot, std::size_t limit, std::string& bytes) {
-    if (!find_folder(store) || !is_slot_name(slot)) return false;
-    return read_regular_file(path_of(store, slot, ".copy").c_str(), limit, bytes) == FileRead::read;
+bool PosixCopyStore::read(const std::string& listed, std::size_t limit, std::string& bytes) {
+    if (!find_folder(*this) || !is_slot_name(listed)) return false;
+    return read_regular_file(path_of(*this, listed, ".copy").c_str(), limit, bytes) == FileRead::read;
 }
 
-void copy_store_adopt(PosixCopyStore& store, const std::string& slot) {
-    if (!is_slot_name(slot) || !claim_slot(store)) return;
-    if (rename(path_of(store, slot, ".copy").c_str(), path_of(store, store.slot, ".copy").c_str()) == 0)
-        unlink(path_of(store, slot, ".lock").c_str());
+bool PosixCopyStore::adopt(const std::string& listed) {
+    if (!is_slot_name(listed) || !claim_slot(*this)) return false;
+    if (::rename(path_of(*this, listed, ".copy").c_str(), path_of(*this, slot, ".copy").c_str()) != 0) return false;
+    unlink(path_of(*this, listed, ".lock").c_str());
+    return true;
 }
 
-void copy_store_discard(PosixCopyStore& store, const std::string& slot) {
-    if (!find_folder(store) || !is_slot_name(slot)) return;
-    if (rename(path_of(store, slot, ".copy").c_str(), (store.folder + "/discarded.copy").c_str()) == 0)
-        unlink(path_of(store, slot, ".lock").c_str());
+bool PosixCopyStore::discard(const std::string& listed) {
+    if (!find_folder(*this) || !is_slot_name(listed)) return false;
+    if (::rename(path_of(*this, listed, ".copy").c_str(), (folder + "/discarded.copy").c_str()) != 0) return false;
+    unlink(path_of(*this, listed, ".lock").c_str());
+    return true;
 }
 
-bool copy_store_write(PosixCopyStore& store, const std::string& bytes) {
+void PosixCopyStore::discard_own() {
+    if (lock >= 0) ::rename(path_of(*this, slot, ".copy").c_str(), (folder + "/discarded.copy").c_str());
+}
+
+bool PosixCopyStore::write(const std::string& bytes) {
     // Not flushed to the disk: the copy is for a program that ends, and a fresh one follows
     // within a second of the next change.
-    return claim_slot(store) && replace_file(path_of(store, store.slot, ".copy").c_str(), bytes, false);
+    return claim_slot(*this) && replace_file(path_of(*this, slot, ".copy").c_str(), bytes, false);
 }
 
-void copy_store_remove(PosixCopyStore& store) {
-    if (store.lock >= 0) unlink(path_of(store, store.slot, ".copy").c_str());
+void PosixCopyStore::remove() {
+    if (lock >= 0) unlink(path_of(*this, slot, ".copy").c_str());
 }
 
-void copy_store_close(PosixCopyStore& store) {
-    if (store.lock < 0) return;
-    unlink(path_of(store, store.slot, ".lock").c_str());
-    close(store.lock);
-    store.lock = -1;
-    store.slot.clear();
+void PosixCopyStore::close() {
+    if (lock < 0) return;
+    unlink(path_of(*this, slot, ".lock").c_str());
+    ::close(lock);
+    lock = -1;
+    slot.clear();
 }

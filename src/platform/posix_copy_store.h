@@ -11,7 +11,29 @@
 #include <string>
 #include <vector>
 
-struct PosixCopyStore {
+#include "program/copy_store.h"
+
+class PosixCopyStore final : public CopyStore {
+public:
+    PosixCopyStore() = default;
+    PosixCopyStore(const PosixCopyStore&) = delete;
+    PosixCopyStore& operator=(const PosixCopyStore&) = delete;
+    // The program ends: its slot is given up; a copy it leaves stays for the next start.
+    ~PosixCopyStore();
+
+    // The slots (at most 64) whose copy stands and whose program has ended. Lock files of
+    // ended programs without a copy are removed on the way.
+    bool list_ended(std::vector<std::string>& slots) override;
+    bool read(const std::string& slot, std::size_t limit, std::string& bytes) override;
+    bool adopt(const std::string& slot) override;
+    bool discard(const std::string& slot) override;
+    void discard_own() override;
+    // Claims this program's slot on the first write.
+    bool write(const std::string& bytes) override;
+    void remove() override;
+    // Gives up the slot now, as the program's end does.
+    void close();
+
     std::string folder;  // "" until first used
     std::string slot;    // this program's, "" until it writes a copy
     int lock = -1;
@@ -20,17 +42,3 @@ struct PosixCopyStore {
 // The folder for the program's state: $XDG_STATE_HOME/battlenote, else
 // $HOME/.local/state/battlenote; "" when neither variable is set.
 std::string posix_state_folder();
-
-// The slots (at most 64) whose copy stands and whose program has ended. Lock files of ended
-// programs without a copy are removed on the way.
-void copy_store_list_ended(PosixCopyStore& store, std::vector<std::string>& slots);
-bool copy_store_read(PosixCopyStore& store, const std::string& slot, std::size_t limit, std::string& bytes);
-// The copy of an ended slot becomes this program's own.
-void copy_store_adopt(PosixCopyStore& store, const std::string& slot);
-// The copy of an ended slot becomes the discarded copy, replacing the one before.
-void copy_store_discard(PosixCopyStore& store, const std::string& slot);
-// Writes this program's copy (claiming its slot on the first write); false on failure.
-bool copy_store_write(PosixCopyStore& store, const std::string& bytes);
-void copy_store_remove(PosixCopyStore& store);
-// The program ends: its slot is given up; a copy it leaves stays for the next start.
-void copy_store_close(PosixCopyStore& store);

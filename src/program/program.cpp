@@ -10,9 +10,10 @@
 #include "program/recovery.h"
 #include "program/screens.h"
 
-void program_init(Program& program, Toolkit& toolkit) {
+void program_init(Program& program, Toolkit& toolkit, CopyStore& copies) {
     std::memset(&program, 0, sizeof program);
     program.toolkit = &toolkit;
+    program.copies = &copies;
 }
 
 void program_create(Program& program) {

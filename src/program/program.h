@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/match_state.h"
+#include "program/copy_store.h"
 #include "program/toolkit.h"
 
 // Handles of the live controls, by the identifiers of their screens.
@@ -58,6 +59,7 @@ inline constexpr int kPanelText = 1024;
 
 struct Program {
     Toolkit* toolkit;
+    CopyStore* copies;  // the recovery copies
     MatchState state;
     Controls controls;
     // Shared by all four file dialogs and never cleared: each opens on what the last one left.
@@ -68,8 +70,9 @@ struct Program {
     RecoveryMarks recovery;
 };
 
-// Sets up a zero-filled program on a backend; call before program_create.
-void program_init(Program& program, Toolkit& toolkit);
+// Sets up a zero-filled program on a backend and its recovery copies' store; call before
+// program_create.
+void program_init(Program& program, Toolkit& toolkit, CopyStore& copies);
 
 // The main window has been created: build the entry screen, pre-fill it from "player.txt", and
 // offer the recovery copy of an ended program back, before the entry screen takes input.

@@ -3,10 +3,12 @@
 // copy last written; so a change undone removes the copy and an unchanged program writes nothing.
 #include "program/recovery.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/format.h"
@@ -99,33 +101,34 @@ bool ask_to_restore(Program& program, const RecoveryCopy& copy) {
 
 void offer_recovery_copy(Program& program) {
     Toolkit& tk = *program.toolkit;
+    CopyStore& store = *program.copies;
     RecoveryMarks& marks = program.recovery;
     std::vector<std::string> names;
-    const bool can_keep = tk.list_ended_copies(names);
+    const bool can_keep = store.list_ended(names);
     if (!names.empty()) {
         auto copy = std::make_unique<RecoveryCopy>();
         std::string bytes;
-        std::string newest;
-        std::int64_t newest_time = 0;
+        // The readable copies, newest first; the damaged ones are set aside on the way.
+        std::vector<std::pair<std::int64_t, std::string>> readable;
         bool damaged = false;
         for (const std::string& name : names) {
-            if (tk.read_copy(name, kRecoveryCopyLimit, bytes) &&
+            if (store.read(name, kRecoveryCopyLimit, bytes) &&
                 read_recovery_copy(bytes, *copy) == CopyRead::read) {
-                if (newest.empty() || copy->written_at > newest_time) {
-                    newest = name;
-                    newest_time = copy->written_at;
-                }
-            } else {
-                tk.discard_copy(name);
+                readable.emplace_back(copy->written_at, name);
+            } else if (store.discard(name)) {
                 damaged = true;
             }
         }
         if (damaged) tk.show_message(text_recovery_damaged, "");
-        if (!newest.empty() && tk.read_copy(newest, kRecoveryCopyLimit, bytes) &&
-            read_recovery_copy(bytes, *copy) == CopyRead::read) {
+        std::stable_sort(readable.begin(), readable.end(),
+                         [](const auto& x, const auto& y) { return x.first > y.first; });
+        for (const auto& candidate : readable) {
+            // Taken before the question, so that no other program starting now offers it too.
+            if (!store.read(candidate.second, kRecoveryCopyLimit, bytes) ||
+                read_recovery_copy(bytes, *copy) != CopyRead::read || !store.adopt(candidate.second))
+                continue;
             if (ask_to_restore(program, *copy)) {
                 restore_recovery_copy(program, *copy);
-                tk.adopt_copy(newest);
                 // Nothing of it is saved; the copy stands as it was written until a change.
                 CurrentCopy current;
                 make_current_copy(program, current);
@@ -136,7 +139,8 @@ void offer_recovery_copy(Program& program) {
                 tk.repaint();
                 return;
             }
-            tk.discard_copy(newest);
+            store.discard_own();
+            break;
         }
     }
     CurrentCopy current;
@@ -154,7 +158,7 @@ void note_match_saved(Program& program) {
     marks.saved[0] = current.match[0];
     marks.saved[1] = current.match[1];
     // The program now stands as saved, so its copy goes, as program_keep_copy would find.
-    if (marks.has_copy) program.toolkit->remove_own_copy();
+    if (marks.has_copy) program.copies->remove();
     marks.has_copy = false;
 }
 
@@ -165,16 +169,15 @@ void program_changed(Program& program) {
 void program_keep_copy(Program& program) {
     RecoveryMarks& marks = program.recovery;
     if (!marks.started) return;
-    Toolkit& tk = *program.toolkit;
     CurrentCopy current;
     make_current_copy(program, current);
     if (same(current.match, marks.saved)) {
-        if (marks.has_copy) tk.remove_own_copy();
+        if (marks.has_copy) program.copies->remove();
         marks.has_copy = false;
         return;
     }
     if (marks.has_copy && same(current.whole, marks.written)) return;
-    if (tk.write_own_copy(current.bytes)) {
+    if (program.copies->write(current.bytes)) {
         marks.has_copy = true;
         marks.written[0] = current.whole[0];
         marks.written[1] = current.whole[1];

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "logs/text_encoding.h"
 #include "program/write_failure.h"
@@ -113,25 +112,6 @@ public:
     // Returns whether any did.
     virtual bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) = 0;
 
-    // The recovery copies, kept in the program's own place beside the user's files (Linux
-    // $XDG_STATE_HOME/battlenote, Windows %LOCALAPPDATA%\battlenote, the browser's storage).
-    // Each running program keeps at most one copy of its own; the place tells the copies of
-    // programs that have ended, however they ended, from those of programs still running.
-    //
-    // Names (the place's own) of the copies whose program has ended; false when no copy can be
-    // kept at all (the browser's storage is off, say).
-    virtual bool list_ended_copies(std::vector<std::string>& names) = 0;
-    // Reads a listed copy, up to limit bytes; false when it cannot be read or is larger.
-    virtual bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) = 0;
-    // A listed copy becomes this program's own copy, as it stands.
-    virtual void adopt_copy(const std::string& name) = 0;
-    // Moves a listed copy aside as the one discarded copy, replacing the one before; it is not
-    // listed again.
-    virtual void discard_copy(const std::string& name) = 0;
-    // Replaces this program's own copy as a whole (a new file renamed over the old one); false
-    // when it could not be written.
-    virtual bool write_own_copy(const std::string& bytes) = 0;
-    virtual void remove_own_copy() = 0;
     // About one second later the backend calls program_keep_copy, once; while that call is
     // pending, this does nothing.
     virtual void start_copy_timer() = 0;

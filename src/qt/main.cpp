@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(BATTLENOTE_APP_ID)));
     set_up_application(app);
     MainWindow window(program);
-    program_init(program, window.toolkit());
+    program_init(program, window.toolkit(), window.copies());
     program_create(program);
 #ifdef BATTLENOTE_STARTUP_PROBE
     // The start-up benchmark's build of this program: the same window, timed to its first frame.

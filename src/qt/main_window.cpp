@@ -111,7 +111,7 @@ MainWindow::MainWindow(Program& program)
     QObject::connect(&copy_timer_, &QTimer::timeout, this, [this] { program_keep_copy(program_); });
 }
 
-MainWindow::~MainWindow() { toolkit_.close_copies(); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::report_change() { program_changed(program_); }
 

@@ -75,24 +75,15 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
-    bool list_ended_copies(std::vector<std::string>& names) override;
-    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
-    void adopt_copy(const std::string& name) override;
-    void discard_copy(const std::string& name) override;
-    bool write_own_copy(const std::string& bytes) override;
-    void remove_own_copy() override;
     void start_copy_timer() override;
     bool ask_yes_no(const char* text, const char* caption) override;
 
     // The live controls in creation order.
     const std::vector<QtControl>& controls() const { return controls_; }
-    // The program ends: its slot among the recovery copies is given up.
-    void close_copies();
 
 private:
     MainWindow& window_;
     std::vector<QtControl> controls_;
-    PosixCopyStore copies_;
 };
 
 // The main window: a scrolling client area that holds the controls and paints the status panel
@@ -103,6 +94,8 @@ public:
     ~MainWindow() override;
 
     Toolkit& toolkit() { return toolkit_; }
+    // The recovery copies; the window's end gives up the program's slot among them.
+    CopyStore& copies() { return copies_; }
     const std::vector<QtControl>& controls() const { return toolkit_.controls(); }
     // The nth live control (in creation order) with identifier id, or nullptr.
     QWidget* control(int id, int nth = 0) const;
@@ -130,6 +123,7 @@ private:
 
     Program& program_;
     QtToolkit toolkit_;
+    PosixCopyStore copies_;
     bool end_after_first_frame_ = false;
     QScrollArea* scroll_;
     QWidget* client_;

@@ -483,23 +483,6 @@ bool QtToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::
     return iconv_convert(encoding_name(from), "CP932", text, out, converted_replacement) != 0;
 }
 
-bool QtToolkit::list_ended_copies(std::vector<std::string>& names) {
-    copy_store_list_ended(copies_, names);
-    return true;
-}
-
-bool QtToolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
-    return copy_store_read(copies_, name, limit, bytes);
-}
-
-void QtToolkit::adopt_copy(const std::string& name) { copy_store_adopt(copies_, name); }
-
-void QtToolkit::discard_copy(const std::string& name) { copy_store_discard(copies_, name); }
-
-bool QtToolkit::write_own_copy(const std::string& bytes) { return copy_store_write(copies_, bytes); }
-
-void QtToolkit::remove_own_copy() { copy_store_remove(copies_); }
-
 void QtToolkit::start_copy_timer() { window_.start_copy_timer(); }
 
 bool QtToolkit::ask_yes_no(const char* text, const char* caption) {
@@ -508,5 +491,3 @@ bool QtToolkit::ask_yes_no(const char* text, const char* caption) {
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
-
-void QtToolkit::close_copies() { copy_store_close(copies_); }

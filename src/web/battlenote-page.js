@@ -630,14 +630,17 @@
         }
     }
 
+    // Whether the copy moved.
     function move_copy(from_key, to_key) {
         try {
             const kept = localStorage.getItem(from_key);
-            if (kept === null) return;
+            if (kept === null) return false;
             localStorage.setItem(to_key, kept);
             localStorage.removeItem(from_key);
+            return true;
         } catch (error) {
             // Left where it is: it is offered again rather than lost.
+            return false;
         }
     }
 
@@ -758,6 +761,7 @@
         readCopy: read_copy,
         adoptCopy: (slot) => move_copy(COPY_PREFIX + slot, COPY_PREFIX + own_slot),
         discardCopy: (slot) => move_copy(COPY_PREFIX + slot, DISCARDED_COPY),
+        discardOwnCopy: () => move_copy(COPY_PREFIX + own_slot, DISCARDED_COPY),
         writeOwnCopy: write_own_copy,
         removeOwnCopy: remove_own_copy,
         startCopyTimer: start_copy_timer,

@@ -54,12 +54,6 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
-    bool list_ended_copies(std::vector<std::string>& names) override;
-    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
-    void adopt_copy(const std::string& name) override;
-    void discard_copy(const std::string& name) override;
-    bool write_own_copy(const std::string& bytes) override;
-    void remove_own_copy() override;
     void start_copy_timer() override;
     bool ask_yes_no(const char* text, const char* caption) override;
 };

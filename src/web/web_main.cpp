@@ -9,10 +9,12 @@
 #include "program/program.h"
 #include "program/ui_texts.h"
 #include "web/web_backend.h"
+#include "web/web_copy_store.h"
 
 namespace {
 
 WebToolkit toolkit;
+WebCopyStore copies;
 Program program;
 
 }  // namespace
@@ -25,7 +27,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_start() {
     web_set_title(text_window_title, static_cast<int>(std::strlen(text_window_title)));
-    program_init(program, toolkit);
+    program_init(program, toolkit, copies);
     program_create(program);
     toolkit.repaint();
 }

@@ -120,33 +120,6 @@ EM_JS(void, web_paint_text, (int x, int y, const char* text, int length), {
     battlenotePage.paintText(x, y, HEAPU8.slice(text, text + length));
 });
 
-// Leaves the slots of ended pages' copies in the scratch, one per line, and returns its length;
-// -1 when the browser keeps no storage for the page.
-EM_ASYNC_JS(int, web_list_ended_copies, (), {
-    const slots = await battlenotePage.listEndedCopies();
-    if (slots === null) return -1;
-    battlenotePage.scratch = new TextEncoder().encode(slots.join('\n'));
-    return battlenotePage.scratch.length;
-});
-
-// Leaves a copy in the scratch and returns its length; -1 when there is none.
-EM_JS(int, web_read_copy, (const char* slot), {
-    const bytes = battlenotePage.readCopy(UTF8ToString(slot));
-    if (bytes === null) return -1;
-    battlenotePage.scratch = bytes;
-    return bytes.length;
-});
-
-EM_JS(void, web_adopt_copy, (const char* slot), { battlenotePage.adoptCopy(UTF8ToString(slot)); });
-
-EM_JS(void, web_discard_copy, (const char* slot), { battlenotePage.discardCopy(UTF8ToString(slot)); });
-
-EM_JS(int, web_write_own_copy, (const char* bytes, int length), {
-    return battlenotePage.writeOwnCopy(HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
-});
-
-EM_JS(void, web_remove_own_copy, (), { battlenotePage.removeOwnCopy(); });
-
 EM_JS(void, web_start_copy_timer, (), { battlenotePage.startCopyTimer(); });
 
 EM_ASYNC_JS(int, web_ask_yes_no, (const char* text, int text_length, const char* caption, int caption_length), {
@@ -282,38 +255,6 @@ void WebPainter::rectangle(int left, int top, int right, int bottom) {
 }
 
 void WebPainter::text(int x, int y, const char* text, int length) { web_paint_text(x, y, text, length); }
-
-bool WebToolkit::list_ended_copies(std::vector<std::string>& names) {
-    names.clear();
-    const int length = web_list_ended_copies();
-    if (length < 0) return false;
-    const std::string slots = take_scratch(length);
-    std::size_t start = 0;
-    while (start < slots.size()) {
-        std::size_t end = slots.find('\n', start);
-        if (end == std::string::npos) end = slots.size();
-        names.push_back(slots.substr(start, end - start));
-        start = end + 1;
-    }
-    return true;
-}
-
-bool WebToolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
-    const int length = web_read_copy(name.c_str());
-    if (length < 0 || static_cast<std::size_t>(length) > limit) return false;
-    bytes = take_scratch(length);
-    return true;
-}
-
-void WebToolkit::adopt_copy(const std::string& name) { web_adopt_copy(name.c_str()); }
-
-void WebToolkit::discard_copy(const std::string& name) { web_discard_copy(name.c_str()); }
-
-bool WebToolkit::write_own_copy(const std::string& bytes) {
-    return web_write_own_copy(bytes.data(), static_cast<int>(bytes.size())) != 0;
-}
-
-void WebToolkit::remove_own_copy() { web_remove_own_copy(); }
 
 void WebToolkit::start_copy_timer() { web_start_copy_timer(); }
 

@@ -9,6 +9,7 @@
 #include "program/ui_texts.h"
 #include "win32/resource_ids.h"
 #include "win32/win32_dpi.h"
+#include "win32/win32_copy_store.h"
 #include "win32/win32_font.h"
 #include "win32/win32_scroll.h"
 #include "win32/win32_text.h"
@@ -21,6 +22,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 
 Win32Toolkit toolkit;
 Program program;
+Win32CopyStore copies;
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -66,7 +68,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        win32_copies_close(toolkit.copies);
+        copies.close();
         PostQuitMessage(0);
         return 0;
     case WM_COMMAND:
@@ -105,7 +107,7 @@ bool register_main_class(HINSTANCE instance) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     toolkit.instance = instance;
-    program_init(program, toolkit);
+    program_init(program, toolkit, copies);
 
     // COM for the controls' accessible names (oleacc's annotation service).
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

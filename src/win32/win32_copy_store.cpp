@@ -73,50 +73,59 @@ std::wstring win32_state_folder() {
     return std::wstring(local, n) + L"\\battlenote";
 }
 
-void win32_copies_list_ended(Win32CopyStore& store, std::vector<std::string>& slots) {
+Win32CopyStore::~Win32CopyStore() { close(); }
+
+bool Win32CopyStore::list_ended(std::vector<std::string>& slots) {
     slots.clear();
-    if (!find_folder(store)) return;
+    if (!find_folder(*this)) return true;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((store.folder + L"\\*.copy").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    HANDLE search = FindFirstFileW((folder + L"\\*.copy").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
     do {
         const std::wstring name = found.cFileName;
         if (name.size() <= 5 || name.compare(name.size() - 5, 5, L".copy") != 0) continue;
-        const std::wstring slot = name.substr(0, name.size() - 5);
-        if (is_slot_name(slot) && slot != store.slot && slots.size() < kListedSlots && slot_ended(store, slot))
-            slots.push_back(narrow(slot));
+        const std::wstring listed = name.substr(0, name.size() - 5);
+        if (is_slot_name(listed) && listed != slot && slots.size() < kListedSlots && slot_ended(*this, listed))
+            slots.push_back(narrow(listed));
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    return true;
 }
 
-bool win32_copies_read(Win32CopyStore& store, const std::string& slot, std::size_t limit, std::string& bytes) {
-    if (!find_folder(store) || !is_slot_name(wide(slot))) return false;
-    return read_whole_file_w(path_of(store, wide(slot), L".copy").c_str(), limit, bytes);
+bool Win32CopyStore::read(const std::string& listed, std::size_t limit, std::string& bytes) {
+    if (!find_folder(*this) || !is_slot_name(wide(listed))) return false;
+    return read_whole_file_w(path_of(*this, wide(listed), L".copy").c_str(), limit, bytes);
 }
 
-void win32_copies_adopt(Win32CopyStore& store, const std::string& slot) {
-    if (!is_slot_name(wide(slot)) || !claim_slot(store)) return;
-    MoveFileExW(path_of(store, wide(slot), L".copy").c_str(), path_of(store, store.slot, L".copy").c_str(),
+bool Win32CopyStore::adopt(const std::string& listed) {
+    if (!is_slot_name(wide(listed)) || !claim_slot(*this)) return false;
+    return MoveFileExW(path_of(*this, wide(listed), L".copy").c_str(), path_of(*this, slot, L".copy").c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool Win32CopyStore::discard(const std::string& listed) {
+    if (!find_folder(*this) || !is_slot_name(wide(listed))) return false;
+    return MoveFileExW(path_of(*this, wide(listed), L".copy").c_str(), (folder + L"\\discarded.copy").c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void Win32CopyStore::discard_own() {
+    if (lock == INVALID_HANDLE_VALUE) return;
+    MoveFileExW(path_of(*this, slot, L".copy").c_str(), (folder + L"\\discarded.copy").c_str(),
                 MOVEFILE_REPLACE_EXISTING);
 }
 
-void win32_copies_discard(Win32CopyStore& store, const std::string& slot) {
-    if (!find_folder(store) || !is_slot_name(wide(slot))) return;
-    MoveFileExW(path_of(store, wide(slot), L".copy").c_str(), (store.folder + L"\\discarded.copy").c_str(),
-                MOVEFILE_REPLACE_EXISTING);
+bool Win32CopyStore::write(const std::string& bytes) {
+    return claim_slot(*this) && replace_file_w(path_of(*this, slot, L".copy").c_str(), bytes);
 }
 
-bool win32_copies_write(Win32CopyStore& store, const std::string& bytes) {
-    return claim_slot(store) && replace_file_w(path_of(store, store.slot, L".copy").c_str(), bytes);
+void Win32CopyStore::remove() {
+    if (lock != INVALID_HANDLE_VALUE) DeleteFileW(path_of(*this, slot, L".copy").c_str());
 }
 
-void win32_copies_remove(Win32CopyStore& store) {
-    if (store.lock != INVALID_HANDLE_VALUE) DeleteFileW(path_of(store, store.slot, L".copy").c_str());
-}
-
-void win32_copies_close(Win32CopyStore& store) {
-    if (store.lock == INVALID_HANDLE_VALUE) return;
-    CloseHandle(store.lock);
-    store.lock = INVALID_HANDLE_VALUE;
-    store.slot.clear();
+void Win32CopyStore::close() {
+    if (lock == INVALID_HANDLE_VALUE) return;
+    CloseHandle(lock);
+    lock = INVALID_HANDLE_VALUE;
+    slot.clear();
 }

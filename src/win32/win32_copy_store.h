@@ -13,7 +13,25 @@
 #include <string>
 #include <vector>
 
-struct Win32CopyStore {
+#include "program/copy_store.h"
+
+class Win32CopyStore final : public CopyStore {
+public:
+    Win32CopyStore() = default;
+    Win32CopyStore(const Win32CopyStore&) = delete;
+    Win32CopyStore& operator=(const Win32CopyStore&) = delete;
+    ~Win32CopyStore();
+
+    bool list_ended(std::vector<std::string>& slots) override;
+    bool read(const std::string& slot, std::size_t limit, std::string& bytes) override;
+    bool adopt(const std::string& slot) override;
+    bool discard(const std::string& slot) override;
+    void discard_own() override;
+    bool write(const std::string& bytes) override;
+    void remove() override;
+    // The program ends: its slot is given up; a copy it leaves stays for the next start.
+    void close();
+
     std::wstring folder;  // "" until first used
     std::wstring slot;    // this program's, "" until it writes a copy
     HANDLE lock = INVALID_HANDLE_VALUE;
@@ -21,12 +39,3 @@ struct Win32CopyStore {
 
 // %LOCALAPPDATA%\battlenote; "" when the variable is not set.
 std::wstring win32_state_folder();
-
-void win32_copies_list_ended(Win32CopyStore& store, std::vector<std::string>& slots);
-bool win32_copies_read(Win32CopyStore& store, const std::string& slot, std::size_t limit, std::string& bytes);
-void win32_copies_adopt(Win32CopyStore& store, const std::string& slot);
-void win32_copies_discard(Win32CopyStore& store, const std::string& slot);
-bool win32_copies_write(Win32CopyStore& store, const std::string& bytes);
-void win32_copies_remove(Win32CopyStore& store);
-// The program ends: its slot is given up; a copy it leaves stays for the next start.
-void win32_copies_close(Win32CopyStore& store);

@@ -277,23 +277,6 @@ void Win32Painter::text(int x, int y, const char* bytes, int length) {
     TextOutW(dc_, scaled(x), scaled(y), wide.c_str(), static_cast<int>(wide.size()));
 }
 
-bool Win32Toolkit::list_ended_copies(std::vector<std::string>& names) {
-    win32_copies_list_ended(copies, names);
-    return true;
-}
-
-bool Win32Toolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
-    return win32_copies_read(copies, name, limit, bytes);
-}
-
-void Win32Toolkit::adopt_copy(const std::string& name) { win32_copies_adopt(copies, name); }
-
-void Win32Toolkit::discard_copy(const std::string& name) { win32_copies_discard(copies, name); }
-
-bool Win32Toolkit::write_own_copy(const std::string& bytes) { return win32_copies_write(copies, bytes); }
-
-void Win32Toolkit::remove_own_copy() { win32_copies_remove(copies); }
-
 // Started by the first change and not moved by the ones after it, so that a user who types on
 // and on still has a copy at most about a second old.
 void Win32Toolkit::start_copy_timer() {

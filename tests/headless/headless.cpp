@@ -137,37 +137,6 @@ void HeadlessToolkit::set_window_description(const char* text) {
     ++description_changes;
 }
 
-bool HeadlessToolkit::list_ended_copies(std::vector<std::string>& names) {
-    names.clear();
-    if (!copies.folder.empty()) copy_store_list_ended(copies, names);
-    return copies_writable;
-}
-
-bool HeadlessToolkit::read_copy(const std::string& name, std::size_t limit, std::string& bytes) {
-    return !copies.folder.empty() && copy_store_read(copies, name, limit, bytes);
-}
-
-void HeadlessToolkit::adopt_copy(const std::string& name) {
-    if (!copies.folder.empty()) copy_store_adopt(copies, name);
-}
-
-void HeadlessToolkit::discard_copy(const std::string& name) {
-    if (!copies.folder.empty()) copy_store_discard(copies, name);
-}
-
-bool HeadlessToolkit::write_own_copy(const std::string& bytes) {
-    if (!copies_writable) return false;
-    if (!copies.folder.empty() && !copy_store_write(copies, bytes)) return false;
-    own_copy = bytes;
-    ++copy_writes;
-    return true;
-}
-
-void HeadlessToolkit::remove_own_copy() {
-    if (!copies.folder.empty()) copy_store_remove(copies);
-    own_copy.clear();
-}
-
 void HeadlessToolkit::start_copy_timer() { copy_timer_pending = true; }
 
 bool HeadlessToolkit::ask_yes_no(const char* text, const char* caption) {
@@ -183,7 +152,17 @@ bool HeadlessToolkit::to_code_page_932(TextEncoding from, std::string_view text,
 }
 
 HeadlessApp::HeadlessApp() : program_(std::make_unique<Program>()) {
-    program_init(*program_, toolkit_);
+    program_init(*program_, toolkit_, memory_copies_);
+}
+
+void HeadlessApp::keep_copies_in(MemoryCopyPlace& place) {
+    memory_copies_.use(place);
+    program_->copies = &memory_copies_;
+}
+
+void HeadlessApp::keep_copies_in_folder(const std::string& folder) {
+    folder_copies_.folder = folder;
+    program_->copies = &folder_copies_;
 }
 
 void HeadlessApp::create() { program_create(*program_); }
@@ -253,14 +232,14 @@ int HeadlessApp::focused_id() const {
     return c.live ? c.id : 0;
 }
 
-HeadlessApp::~HeadlessApp() {
-    if (toolkit_.copies.lock >= 0) ::close(toolkit_.copies.lock);
-}
+// A program the test leaves ends as a killed one does.
+HeadlessApp::~HeadlessApp() { crash(); }
 
 void HeadlessApp::crash() {
-    if (toolkit_.copies.lock >= 0) ::close(toolkit_.copies.lock);
-    toolkit_.copies.lock = -1;
-    toolkit_.copies.slot.clear();
+    if (folder_copies_.lock >= 0) ::close(folder_copies_.lock);
+    folder_copies_.lock = -1;
+    folder_copies_.slot.clear();
+    memory_copies_.end();
     toolkit_.copy_timer_pending = false;
 }
 
@@ -274,7 +253,8 @@ void HeadlessApp::close() {
     // Closing destroys the window and its children at once; nothing is asked or saved, but the
     // recovery copy is brought up to date.
     if (!closed_) program_keep_copy(*program_);
-    copy_store_close(toolkit_.copies);
+    folder_copies_.close();
+    memory_copies_.end();
     for (HeadlessControl& c : toolkit_.controls) c.live = false;
     toolkit_.focus = -1;
     closed_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/memory_copy_store.h"
 #include "platform/posix_copy_store.h"
 #include "program/program.h"
 
@@ -67,12 +68,6 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
-    bool list_ended_copies(std::vector<std::string>& names) override;
-    bool read_copy(const std::string& name, std::size_t limit, std::string& bytes) override;
-    void adopt_copy(const std::string& name) override;
-    void discard_copy(const std::string& name) override;
-    bool write_own_copy(const std::string& bytes) override;
-    void remove_own_copy() override;
     void start_copy_timer() override;
     bool ask_yes_no(const char* text, const char* caption) override;
 
@@ -90,12 +85,6 @@ public:
     // hand the program a "player.txt" without writing one.
     std::map<std::string, std::string> memory_files;
 
-    // The recovery copies: in a folder as on Linux when the test names one (copies.folder),
-    // else only in own_copy, and none can be kept when copies_writable is false.
-    PosixCopyStore copies;
-    std::string own_copy;
-    bool copies_writable = true;
-    int copy_writes = 0;
     bool copy_timer_pending = false;
     std::vector<ShownMessage> questions;
     std::deque<bool> question_answers;  // No when none is left
@@ -112,6 +101,14 @@ public:
     // Creates the main window: builds the entry screen and reads "player.txt" from the working
     // directory.
     void create();
+
+    // The recovery copies are kept in memory, in a place of this program's own unless the test
+    // names another place or a folder (as on Linux) before create().
+    void keep_copies_in(MemoryCopyPlace& place);
+    void keep_copies_in_folder(const std::string& folder);
+    MemoryCopyPlace& copy_place() { return memory_copies_.place(); }
+    // This program's copy in its memory place, or null.
+    const std::string* own_copy() const { return memory_copies_.own_copy(); }
 
     Program& program() { return *program_; }
     MatchState& state() { return program_->state; }
@@ -151,6 +148,9 @@ public:
 private:
     std::unique_ptr<Program> program_;
     HeadlessToolkit toolkit_;
+    MemoryCopyPlace private_place_;
+    MemoryCopyStore memory_copies_{private_place_};
+    PosixCopyStore folder_copies_;
     bool closed_ = false;
 };
 

@@ -42,7 +42,7 @@ ProgramRun::ProgramRun(bool create, const QString& state_folder) {
         qputenv("XDG_STATE_HOME", QFile::encodeName(state_folder));
     }
     window_ = std::make_unique<MainWindow>(the_program());
-    program_init(the_program(), window_->toolkit());
+    program_init(the_program(), window_->toolkit(), window_->copies());
     if (create) program_create(the_program());
     window_->show();
     window_->activateWindow();

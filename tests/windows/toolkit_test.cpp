@@ -19,6 +19,7 @@
 #include "win32/win32_files.h"
 #include "win32/win32_font.h"
 #include "win32/win32_text.h"
+#include "win32/win32_copy_store.h"
 #include "win32/win32_toolkit.h"
 
 namespace {
@@ -328,7 +329,8 @@ void test_program_names(Win32Toolkit& toolkit) {
     // Controls the earlier checks left on the window are no part of the program's screens.
     const std::vector<HWND> earlier = children(toolkit.main_window);
     static Program program;
-    program_init(program, toolkit);
+    static Win32CopyStore copies;
+    program_init(program, toolkit, copies);
     program_create(program);
     auto screen = [&] {
         std::vector<HWND> found;
