@@ -958,6 +958,38 @@ TEST_F(Convert, IndexStatisticsCountedByHand) {
     unsetenv("TZ");
 }
 
+TEST_F(Convert, AMatchsDrawingStaysUnderOneKilobyte) {
+    // The longest match, with both sides' creatures changing at every turn and HP that takes
+    // the most digits: every turn a new stretch of each line and a dot.
+    auto match = logs_test::example_match();
+    for (int t = 0; t < kTurns; ++t) {
+        match->turns[t] = match->turns[0];
+        match->turns[t].self_active = match->chosen[t % 2];
+        match->turns[t].opponent_active = t % 2 == 0 ? 3 : 4;
+        match->self_team[match->chosen[t % 2]].hp_percent[t] = t % 3 == 0 ? 25 : 45;
+        match->opponent_team[t % 2 == 0 ? 3 : 4].hp_percent[t] = t % 3 == 0 ? 15 : 35;
+        match->turn_committed[t] = 1;
+    }
+    std::string log;
+    write_text_log(*match, log);
+    fs::create_directories(dir / "in");
+    std::ofstream(dir / "in" / "long.txt", std::ios::binary) << log;
+    const Outcome run = convert({"--to", "html", "--index", "--out-dir", (dir / "out").string(), (dir / "in" / "long.txt").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string row = index_row(slurp(dir / "out" / "index.html"), "long.html");
+    const std::size_t svg = row.find("<svg");
+    ASSERT_NE(svg, std::string::npos) << row;
+    const std::string picture = row.substr(svg, row.find("</svg>") + 6 - svg);
+    EXPECT_LT(picture.size(), 1024u) << picture;
+    // Every point is there, each turn a stretch of its own.
+    const std::vector<PicturePoint> self = picture_line(row, "s");
+    ASSERT_EQ(self.size(), static_cast<std::size_t>(kTurns));
+    for (int t = 0; t < kTurns; ++t) {
+        EXPECT_EQ(self[t], (PicturePoint{t, t % 3 == 0 ? 15 : 11, true})) << t;
+    }
+    EXPECT_EQ(picture_line(row, "o").size(), static_cast<std::size_t>(kTurns));
+}
+
 TEST_F(Convert, IndexPageReadInABrowser) {
     constexpr char chromium[] = BATTLENOTE_CHROMIUM;
     if (chromium[0] == '\0') {
