@@ -210,11 +210,9 @@ test('a large archive: the first rows on the index, the others on pages of their
         await page.goto('file://' + path.join(site, 'index.html'));
         const rowLinks = `[...document.querySelector('table.rows').tBodies[0].querySelectorAll('a')].map((a) => a.textContent)`;
         const first = await page.evaluate(rowLinks);
-        assert.strictEqual(first.length, 100);
-        assert.strictEqual(first[0], 'm1.html');
-        assert.strictEqual(first[99], 'm100.html');
-        // 70 opponents: the first 50 on the index, all of them a link away.
-        assert.strictEqual(await page.evaluate(`document.querySelectorAll('table.stats')[2].tBodies[0].rows.length`), 50);
+        assert.deepStrictEqual([first.length, first[0], first[49]], [50, 'm1.html', 'm50.html']);
+        // 70 opponents: the first 30 on the index, all of them a link away.
+        assert.strictEqual(await page.evaluate(`document.querySelectorAll('table.stats')[2].tBodies[0].rows.length`), 30);
         await clickInView(page, `[...document.querySelectorAll('a')].find((a) => a.getAttribute('href') === 'index/table-3.html')`);
         await page.waitFor(`location.pathname.endsWith('/index/table-3.html') && document.readyState === 'complete'`);
         assert.strictEqual(await page.evaluate(`document.querySelector('table.stats').tBodies[0].rows.length`), 70);
@@ -229,8 +227,13 @@ test('a large archive: the first rows on the index, the others on pages of their
         await clickInView(page, `[...document.querySelectorAll('nav a')].find((a) => a.textContent === '3')`);
         await page.waitFor(`location.pathname.endsWith('/index/rows-3.html') && document.readyState === 'complete'`);
         const third = await page.evaluate(rowLinks);
-        assert.deepStrictEqual([third.length, third[0], third[29]], [30, 'm201.html', 'm230.html']);
+        assert.deepStrictEqual([third.length, third[0], third[49]], [50, 'm101.html', 'm150.html']);
         assert.strictEqual(await page.evaluate(`document.querySelector('nav [aria-current=page]').textContent`), '3');
+        // The last page holds the rest.
+        await clickInView(page, `[...document.querySelectorAll('nav a')].find((a) => a.textContent === '5')`);
+        await page.waitFor(`location.pathname.endsWith('/index/rows-5.html') && document.readyState === 'complete'`);
+        const last = await page.evaluate(rowLinks);
+        assert.deepStrictEqual([last.length, last[0], last[29]], [30, 'm201.html', 'm230.html']);
         // Its rows lead to the matches' pages beside the index.
         await clickInView(page, `document.querySelector('table.rows').tBodies[0].querySelector('a')`);
         await page.waitFor(`location.pathname.endsWith('/site/m201.html') && document.readyState === 'complete'`);

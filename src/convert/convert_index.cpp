@@ -327,8 +327,8 @@ void IndexLayoutDeleter::operator()(IndexLayout* layout) const { delete layout; 
 
 namespace {
 
-constexpr std::uint32_t kRowsPerPage = 100;   // rows of matches on each page of them
-constexpr std::size_t kTableRowsShown = 50;   // statistics rows on the index before "all rows"
+constexpr std::uint32_t kRowsPerPage = 50;    // rows of matches on each page of them
+constexpr std::size_t kTableRowsShown = 30;   // statistics rows on the index before "all rows"
 constexpr std::size_t kListEntriesPerPage = 2000;  // entries of lists that fill a page
 
 constexpr Kind table_kinds[4][3] = {
@@ -618,12 +618,22 @@ void put_row(std::string& out, const ArchiveIndex& index, const IndexLayout& lay
     put_literal(out, index_row_close);
 }
 
-// The links to every page of rows; the page shown is named, not linked.
+// The links to the pages of rows: the first and the last, those near the page shown and every
+// tenth, so that any page is a few clicks away and the links stay few; the page shown is named,
+// not linked.
 void put_row_pages(std::string& out, const IndexLayout& layout, Place place, std::uint32_t current) {
     if (layout.row_pages < 2) return;
     put_literal(out, index_pages);
+    std::uint32_t last_shown = 0;
     for (std::uint32_t page = 1; page <= layout.row_pages; ++page) {
-        if (page > 1) out += ' ';
+        const bool near = page + 3 >= current && page <= current + 3;
+        if (!(page == 1 || page == layout.row_pages || near || page % 10 == 0)) continue;
+        if (page > 1 && page == last_shown + 1) {
+            out += ' ';
+        } else if (page > 1) {
+            put_literal(out, index_pages_gap);
+        }
+        last_shown = page;
         if (page == current) {
             out += "<strong aria-current=page>";
             put_number(out, page);
