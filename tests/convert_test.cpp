@@ -348,6 +348,35 @@ TEST_F(Convert, ReplacesAnExistingOutput) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
 }
 
+// On a file system that cannot take room in advance, an existing output the user may write is
+// written over in place, in a folder that takes no new file, once the free space is known to be
+// there.
+TEST_F(Convert, WritesOverAnOutputWhereNoRoomCanBeTakenInAdvance) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace to fail fallocate";
+    run_as = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=fallocate",
+              "-e", "inject=fallocate:error=EOPNOTSUPP"};
+    const fs::path shut = dir / "shut";
+    fs::create_directories(shut);
+    const fs::path output = shut / "page.html";
+    std::ofstream(output) << std::string(100000, 'x');
+    if (geteuid() == 0) {
+        // Root writes into any folder: run the converter as nobody.
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+        for (const char* part : {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"})
+            run_as.push_back(part);
+        fs::permissions(dir, fs::perms::all);
+        ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(shut, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    const fs::path input = copy_fixture("example.txt", dir / "example.txt");
+    fs::permissions(input, fs::perms::owner_read | fs::perms::others_read);
+    const Outcome run = convert({"--to", "html", input.string(), "-o", output.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(same_log(read_fixture("example.html"), slurp(output)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(shut), fs::directory_iterator()), 1);
+}
+
 TEST_F(Convert, WritesThroughSymbolicLinksToTheFilesTheyName) {
     fs::create_directories(dir / "pages");
     const fs::path page = dir / "pages" / "page.html";
