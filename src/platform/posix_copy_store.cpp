@@ -38,17 +38,6 @@ bool find_folder(PosixCopyStore& store) {
     return !store.folder.empty();
 }
 
-// Makes the folder and the missing folders above it, private to the user.
-bool make_folder(const std::string& folder) {
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat info {};
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Whether the program that holds the slot has ended: its lock file is gone or can be locked.
 bool slot_ended(const PosixCopyStore& store, const std::string& slot) {
     const int fd = open(path_of(store, slot, ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -62,7 +51,7 @@ bool slot_ended(const PosixCopyStore& store, const std::string& slot) {
 // ever see it unlocked while this one runs.
 bool claim_slot(PosixCopyStore& store) {
     if (store.lock >= 0) return true;
-    if (!find_folder(store) || !make_folder(store.folder)) return false;
+    if (!find_folder(store) || !make_folders(store.folder.c_str(), 0700)) return false;
     std::string temporary = store.folder + "/lock-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
