@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "headless/headless.h"
@@ -69,6 +71,78 @@ TEST(MakeShowable, EveryByteNoWindowShowsBecomesAMiddleDot) {
         std::string bytes = c.bytes;
         make_showable(bytes);
         EXPECT_EQ(bytes, c.shown) << utf8(c.bytes);
+    }
+}
+
+TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
+    // Texts long enough to be checked in blocks, of the bytes that matter most: leads, bytes
+    // that are leads or trails, bytes no character starts with, and bytes no lead takes, in runs
+    // that end anywhere within a block and across its end. Each is compared with the rule
+    // walked byte by byte.
+    const auto walked = [](const std::string& bytes) {
+        std::string shown;
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (lead && i + 1 < bytes.size()) {
+                const auto t = static_cast<unsigned char>(bytes[i + 1]);
+                if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
+                    shown.append(bytes, i, 2);
+                    i += 2;
+                    continue;
+                }
+            }
+            shown += lead || b == 0x80 || b == 0xA0 || b >= 0xFD ? std::string("\x81\x45") : std::string(1, bytes[i]);
+            ++i;
+        }
+        return shown;
+    };
+    const auto hex = [](const std::string& bytes) {
+        std::string text;
+        char digits[4];
+        for (char c : bytes) {
+            std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
+            text += digits;
+        }
+        return text;
+    };
+    const unsigned char alphabet[] = {'a', '\r', 0x30, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x82, 0x9F, 0xA0,
+                                      0xB1, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF, 0x00};
+    // A lead with a byte it does not take, and 0xA0 as a character's first byte, at each place
+    // around the ends of the first and second blocks, after ASCII and after Japanese.
+    for (const std::string& fill : {std::string("a"), std::string("\x82\xa0")}) {
+        for (const std::string& fault : {std::string("\x82 "), std::string("\xa0"), std::string("\x82")}) {
+            for (std::size_t at = 56; at < 136; ++at) {
+                std::string bytes;
+                while (bytes.size() < at) bytes += fill;
+                bytes = bytes.substr(0, at) + fault;
+                for (const std::size_t end : {bytes.size(), std::size_t{200}}) {
+                    std::string text = bytes;
+                    while (text.size() < end) text += 'b';
+                    std::string shown = text;
+                    make_showable(shown);
+                    ASSERT_EQ(shown, walked(text)) << hex(text);
+                }
+            }
+        }
+    }
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 300);
+        // Mostly well-formed Japanese with now and then one byte from the alphabet, so that a
+        // block is often whole and a fault falls anywhere in it.
+        const bool sparse = n % 2 == 0;
+        while (static_cast<int>(bytes.size()) < length) {
+            if (sparse && random() % 16 != 0) {
+                bytes += "\x82\xa0";
+            } else {
+                bytes += static_cast<char>(alphabet[random() % sizeof alphabet]);
+            }
+        }
+        std::string shown = bytes;
+        make_showable(shown);
+        ASSERT_EQ(shown, walked(bytes)) << hex(bytes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <array>
 
 #include "model/sjis.h"
 
@@ -42,11 +43,65 @@ constexpr ByteRules byte_rules() {
 
 constexpr ByteRules kRules = byte_rules();
 
+// What a byte can be, as bits: a lead of a two-byte character; a byte no character starts with
+// (0x80, 0xA0, 0xFD-0xFF); a byte that can follow a lead.
+enum : unsigned char { kLead = 1, kNeverStarts = 2, kTrail = 4 };
+
+constexpr std::array<unsigned char, 256> byte_classes() {
+    std::array<unsigned char, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        classes[b] = static_cast<unsigned char>((is_sjis_lead(c) ? kLead : 0) | (is_never_shown(c) ? kNeverStarts : 0) |
+                                                (is_sjis_trail(c) ? kTrail : 0));
+    }
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kClasses = byte_classes();
+
+// Whether the 64 bytes at data are showable as they are, when a character starts at the first
+// unless carry says the first is the trail of a lead before it; carry is then set for the next
+// block. Which bytes are trails follows from the runs of lead bytes alone: in a run that starts
+// a character, every other byte is a lead and the one after an odd-length run is a trail (the
+// same carry arithmetic as finding escaped characters after runs of backslashes). This looks at
+// every byte at once instead of walking from character to character.
+bool block_showable(const unsigned char* data, std::uint64_t& carry) {
+    std::uint64_t leads = 0, never = 0, not_trail = 0;
+    for (int j = 0; j < 64; ++j) {
+        const unsigned char c = kClasses[data[j]];
+        leads |= static_cast<std::uint64_t>(c & kLead) << j;
+        never |= static_cast<std::uint64_t>((c & kNeverStarts) >> 1) << j;
+        not_trail |= static_cast<std::uint64_t>(((c & kTrail) >> 2) ^ 1) << j;
+    }
+    constexpr std::uint64_t even = 0x5555555555555555u;
+    leads &= ~carry;  // a trail is no lead, whatever its value
+    const std::uint64_t follows_lead = (leads << 1) | carry;
+    const std::uint64_t odd_starts = leads & ~even & ~follows_lead;
+    const std::uint64_t even_run_ends = odd_starts + leads;
+    const bool overflow = even_run_ends < odd_starts;
+    const std::uint64_t trails = (even ^ (even_run_ends << 1)) & follows_lead;
+    const std::uint64_t starts = ~trails;
+    // A trail must be a byte that can follow a lead; a character must not start with a byte no
+    // character starts with.
+    if ((trails & not_trail) != 0 || (starts & ~leads & never) != 0) return false;
+    carry = overflow ? 1 : 0;
+    return true;
+}
+
 // The length of the longest start of bytes that is showable as it is.
 std::size_t showable_prefix(const std::string& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
+    // Whole blocks first; the first block that is not showable, and the rest, are walked.
+    std::uint64_t carry = 0;
+    while (i + 64 <= size) {
+        std::uint64_t next = carry;
+        if (!block_showable(data + i, next)) break;
+        carry = next;
+        i += 64;
+    }
+    if (carry != 0) --i;  // the last block ended with a lead: walk on from it, with its trail
     while (i + 1 < size) {
         const unsigned char rule = kRules.start[data[i]];
         if (data[i] < 0x80) {
