@@ -36,15 +36,15 @@ void start_full_match() {
     Toolkit& tk = window->toolkit();
     Controls& c = program.controls;
     std::memcpy(program.state.preset_moves, full.preset_moves, sizeof full.preset_moves);
-    tk.set_text(c.self_player, full.self_player_name);
-    tk.set_text(c.opponent_player, full.opponent_player_name);
+    tk.set_text(c[Slot::self_player], full.self_player_name);
+    tk.set_text(c[Slot::opponent_player], full.opponent_player_name);
     for (int k = 0; k < kTeamSize; ++k) {
-        tk.set_text(c.self_name[k], full.self_team[k].name);
-        tk.set_text(c.self_item[k], full.self_team[k].item);
-        tk.set_text(c.opponent_name[k], full.opponent_team[k].name);
+        tk.set_text(c[Slot::self_name + k], full.self_team[k].name);
+        tk.set_text(c[Slot::self_item + k], full.self_team[k].item);
+        tk.set_text(c[Slot::opponent_name + k], full.opponent_team[k].name);
     }
-    tk.set_text(c.comment, full.selection_comment);
-    for (int id : {1100, 1101, 1102, 1300, 200}) program_command(program, id);
+    tk.set_text(c[Slot::selection_comment], full.selection_comment);
+    for (int id : {kPickButton, kPickButton + 1, kPickButton + 2, kLeadButton, kStartButton}) program_command(program, id);
     MatchState& s = program.state;
     for (int k = 0; k < kTeamSize; ++k) {
         for (auto [to, from] : {std::pair{&s.self_team[k], &full.self_team[k]},

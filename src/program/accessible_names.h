@@ -3,7 +3,7 @@
 // a control, changes a caption or reaches a log.
 #pragma once
 
-#include "program/program.h"
+#include "program/program_record.h"
 
 // Gives every live control of the screen on show its name. Names follow the state they tell
 // (pick marks, the opponent's lead, the side of each action row, the preset moves on show), so

@@ -6,7 +6,7 @@
 
 #include "model/format.h"
 #include "program/accessible_names.h"
-#include "program/screens.h"
+#include "program/turn_marks.h"
 #include "program/turn_screen.h"
 
 namespace {
@@ -19,7 +19,7 @@ int choice_or_first(Program& program, ControlHandle combobox) {
 
 // The HP edit holds a number: its first six bytes, converted as atoi does.
 std::int32_t read_hp(Program& program, ControlHandle edit) {
-    char text[7];
+    char text[kHpText];
     program.toolkit->get_text(edit, text, sizeof text);
     return decimal_value(text, text + std::strlen(text));
 }
@@ -30,10 +30,10 @@ void store_turn_record(Program& program, int t) {
     Controls& c = program.controls;
     Toolkit& tk = *program.toolkit;
     TurnRecord& turn = s.turns[t - 1];
-    turn.weather = choice_or_first(program, c.weather);
-    tk.get_text(c.first_action, turn.first_action, kActionText);
-    tk.get_text(c.second_action, turn.second_action, kActionText);
-    tk.get_text(c.comment, turn.comment, kActionText);
+    turn.weather = choice_or_first(program, c[Slot::weather]);
+    tk.get_text(c[Slot::first_action], turn.first_action, kActionText);
+    tk.get_text(c[Slot::second_action], turn.second_action, kActionText);
+    tk.get_text(c[Slot::turn_comment], turn.comment, kActionText);
     s.turn_committed[t - 1] = 1;
     turn.opponent_first = s.opponent_first;
 }
@@ -43,17 +43,17 @@ void store_start_state(Program& program, int n) {
     MatchState& s = program.state;
     Controls& c = program.controls;
     TurnRecord& next = s.turns[n - 1];
-    const int pick = choice_or_first(program, c.self_creature);
+    const int pick = choice_or_first(program, c[Slot::self_creature]);
     next.self_active = team_index(s.chosen[pick < kPicks ? pick : 0]);
-    next.opponent_active = team_index(choice_or_first(program, c.opponent_creature));
+    next.opponent_active = team_index(choice_or_first(program, c[Slot::opponent_creature]));
     CreatureRecord& own = s.self_team[next.self_active];
     CreatureRecord& theirs = s.opponent_team[next.opponent_active];
-    own.status[n - 1] = choice_or_first(program, c.self_status);
-    theirs.status[n - 1] = choice_or_first(program, c.opponent_status);
-    own.hp_percent[n - 1] = read_hp(program, c.self_hp);
-    theirs.hp_percent[n - 1] = read_hp(program, c.opponent_hp);
-    program.toolkit->get_text(c.self_other_status, own.other_status[n - 1], kShortText);
-    program.toolkit->get_text(c.opponent_other_status, theirs.other_status[n - 1], kShortText);
+    own.status[n - 1] = choice_or_first(program, c[Slot::self_status]);
+    theirs.status[n - 1] = choice_or_first(program, c[Slot::opponent_status]);
+    own.hp_percent[n - 1] = read_hp(program, c[Slot::self_hp]);
+    theirs.hp_percent[n - 1] = read_hp(program, c[Slot::opponent_hp]);
+    program.toolkit->get_text(c[Slot::self_other_status], own.other_status[n - 1], kShortText);
+    program.toolkit->get_text(c[Slot::opponent_other_status], theirs.other_status[n - 1], kShortText);
 }
 
 void move_forward(Program& program, int t, int n) {
@@ -61,9 +61,9 @@ void move_forward(Program& program, int t, int n) {
     Controls& c = program.controls;
     Toolkit& tk = *program.toolkit;
     store_turn_record(program, t);
-    tk.set_text(c.first_action, "");
-    tk.set_text(c.second_action, "");
-    tk.set_text(c.comment, "");
+    tk.set_text(c[Slot::first_action], "");
+    tk.set_text(c[Slot::second_action], "");
+    tk.set_text(c[Slot::turn_comment], "");
     s.current_turn = n;
     store_start_state(program, n);
     show_preset_moves(program, s.turns[n - 1].self_active);
@@ -101,10 +101,10 @@ void show_stored_turn(Program& program, int n) {
     Controls& c = program.controls;
     Toolkit& tk = *program.toolkit;
     const TurnRecord& turn = s.turns[n - 1];
-    tk.choose_item(c.weather, turn.weather);
-    tk.set_text(c.first_action, turn.first_action);
-    tk.set_text(c.second_action, turn.second_action);
-    tk.set_text(c.comment, turn.comment);
+    tk.choose_item(c[Slot::weather], turn.weather);
+    tk.set_text(c[Slot::first_action], turn.first_action);
+    tk.set_text(c[Slot::second_action], turn.second_action);
+    tk.set_text(c[Slot::turn_comment], turn.comment);
     s.opponent_first = turn.opponent_first;
     show_first_mover(program, turn.opponent_first);
 
@@ -114,22 +114,22 @@ void show_stored_turn(Program& program, int n) {
     const TurnRecord& next = s.turns[n];
     for (int p = 0; p < kPicks; ++p) {
         if (s.chosen[p] == next.self_active) {
-            tk.choose_item(c.self_creature, p);
+            tk.choose_item(c[Slot::self_creature], p);
             break;
         }
     }
-    tk.choose_item(c.opponent_creature, next.opponent_active);
+    tk.choose_item(c[Slot::opponent_creature], next.opponent_active);
     const CreatureRecord& own = s.self_team[team_index(next.self_active)];
     const CreatureRecord& theirs = s.opponent_team[team_index(next.opponent_active)];
-    tk.choose_item(c.self_status, own.status[n]);
-    tk.choose_item(c.opponent_status, theirs.status[n]);
+    tk.choose_item(c[Slot::self_status], own.status[n]);
+    tk.choose_item(c[Slot::opponent_status], theirs.status[n]);
     char number[21];
     decimal_text(own.hp_percent[n], number);
-    tk.set_text(c.self_hp, number);
+    tk.set_text(c[Slot::self_hp], number);
     decimal_text(theirs.hp_percent[n], number);
-    tk.set_text(c.opponent_hp, number);
-    tk.set_text(c.self_other_status, own.other_status[n]);
-    tk.set_text(c.opponent_other_status, theirs.other_status[n]);
+    tk.set_text(c[Slot::opponent_hp], number);
+    tk.set_text(c[Slot::self_other_status], own.other_status[n]);
+    tk.set_text(c[Slot::opponent_other_status], theirs.other_status[n]);
 }
 
 void store_turn_before_save(Program& program) {

@@ -2,7 +2,7 @@
 // back move, the only place where the turn screen's contents reach the match state.
 #pragma once
 
-#include "program/program.h"
+#include "program/program_record.h"
 
 // Goes to turn target. From the entry screen (current_turn 0) or right after a log was read
 // (current_turn -1) this starts the match; from a turn it stores the turn and moves forward, or

@@ -2,7 +2,7 @@
 // the reader, then a repaint. Each returns the command's result: -1 when the dialog was cancelled.
 #pragma once
 
-#include "program/program.h"
+#include "program/program_record.h"
 
 int export_text_log(Program& program);   // 204
 int export_wiki_log(Program& program);   // 206

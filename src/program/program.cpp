@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "program/accessible_names.h"
+#include "program/entry_screen.h"
 #include "program/go_to_turn.h"
 #include "program/log_commands.h"
-#include "program/recovery.h"
-#include "program/screens.h"
+#include "program/status_panel.h"
+#include "program/turn_marks.h"
 
 void program_init(Program& program, Toolkit& toolkit, CopyStore& copies) {
     std::memset(&program, 0, sizeof program);
@@ -30,51 +31,57 @@ void program_paint(Program& program, Painter& painter) {
 
 namespace {
 
-int entry_screen_command(Program& program, int id) {
-    if (id == 200) {
-        go_to_turn(program, 1);
-        program.toolkit->repaint();  // also after a refused start
-    } else if (id == 207) {
-        return load_text_log(program);
-    } else if (id >= 1100 && id <= 1105) {
-        pick_creature(program, id - 1100);
-    } else if (id >= 1300 && id <= 1305) {
-        mark_opponent_lead(program, id - 1300);
-    }
-    return 0;
+// Moves to turn n when there is one, and repaints.
+void move_to(Program& program, int n) {
+    if (n < 1 || n > kTurns) return;
+    go_to_turn(program, n);
+    program.toolkit->repaint();
 }
 
-int turn_screen_command(Program& program, int id) {
-    MatchState& s = program.state;
-    switch (id) {
-    case 201:
+// What pressing the button of row does; returns the message result.
+int act(Program& program, const ControlRow& row) {
+    const int turn = program.state.current_turn;
+    switch (row.act) {
+    case Act::start_match:
+        go_to_turn(program, 1);
+        program.toolkit->repaint();  // also after a refused start
+        return 0;
+    case Act::load_text_log:
+        return load_text_log(program);
+    case Act::pick:
+        pick_creature(program, row.index);
+        return 0;
+    case Act::mark_lead:
+        mark_opponent_lead(program, row.index);
+        return 0;
+    case Act::toggle_first_mover:
         toggle_first_mover(program);
         return 0;
-    case 203:
+    case Act::next_turn:
         // The last turn has no next turn to move to: nothing is stored and nothing repainted.
-        if (s.current_turn < kTurns) {
-            go_to_turn(program, s.current_turn + 1);
-            program.toolkit->repaint();
-        }
+        move_to(program, turn + 1);
         return 0;
-    case 204:
+    case Act::previous_turn:
+        if (turn >= 2) move_to(program, turn - 1);
+        return 0;
+    case Act::save_text_log:
         return export_text_log(program);
-    case 205:
-        if (s.current_turn >= 2) {
-            go_to_turn(program, s.current_turn - 1);
-            program.toolkit->repaint();
-        }
-        return 0;
-    case 206:
+    case Act::save_wiki_log:
         return export_wiki_log(program);
-    case 208:
+    case Act::save_html_log:
         return export_html_log(program);
-    default:
+    case Act::preset_move:
+        enter_preset_move(program, row.index);
+        return 0;
+    case Act::mark_switch:
+        mark_switch(program, row.index);
+        return 0;
+    case Act::mark_failure:
+        mark_failure(program, row.index);
+        return 0;
+    case Act::none:
         break;
     }
-    if (id >= 1200 && id <= 1203) enter_preset_move(program, id - 1200);
-    if (id == 1400 || id == 1401) mark_switch(program, id - 1400);
-    if (id == 1402 || id == 1403) mark_failure(program, id - 1402);
     return 0;
 }
 
@@ -84,10 +91,9 @@ int program_command(Program& program, int id) {
     // Each command belongs to the screen whose control carries it; on the other screen it is
     // not there to be pressed, and anything else is ignored.
     program_changed(program);
-    const int turn = program.state.current_turn;
     int result = 0;
-    if (turn == 0) result = entry_screen_command(program, id);
-    if (turn >= 1 && turn <= kTurns) result = turn_screen_command(program, id);
+    if (const ControlRow* row = find_row(screen_rows_for_turn(program.state.current_turn), id))
+        result = act(program, *row);
     // Whatever the command changed, the names and the panel's text tell it at once.
     name_controls(program);
     describe_window(program);

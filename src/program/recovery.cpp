@@ -89,7 +89,7 @@ bool ask_to_restore(Program& program, const RecoveryCopy& copy) {
     format_written_at(copy.written_at, time);
     char question[1024];
     if (copy.state.current_turn == 0) {
-        format_1024(question, text_recovery_question_entry, copy.screen.opponent_player, time);
+        format_1024(question, text_recovery_question_entry, copy.screen[Slot::opponent_player].text.c_str(), time);
     } else {
         format_1024(question, text_recovery_question_turn, copy.state.opponent_player_name,
                     static_cast<int>(copy.state.current_turn), time);

@@ -2,17 +2,37 @@
 // the writer appends them and the reader takes them back, bounded and range-checked.
 #include "program/recovery_copy.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "model/names.h"
-#include "program/screens.h"
+#include "program/entry_screen.h"
+#include "program/turn_marks.h"
 #include "program/turn_screen.h"
 
 namespace {
 
 inline constexpr char kMark[] = "BNRC";
+
+// Calls f with each row of the screen shown at current_turn whose control the copy keeps, in the
+// copy's order.
+template <typename F>
+void for_each_kept_row(int current_turn, F f) {
+    const std::span<const ControlRow> rows = screen_rows_for_turn(current_turn);
+    const ControlRow* kept[kSlotCount];
+    int count = 0;
+    for (const ControlRow& row : rows)
+        if (row.keep.kind != Keep::nothing) kept[count++] = &row;
+    if (current_turn == 0) {
+        std::stable_sort(kept, kept + count, [](const ControlRow* a, const ControlRow* b) {
+            return a->y != b->y ? a->y < b->y : a->x < b->x;
+        });
+    }
+    for (int i = 0; i < count; ++i) f(*kept[i]);
+}
 
 // Every field of the copy, in order. current_turn comes first, as it decides which screen's
 // controls follow.
@@ -51,30 +71,7 @@ void walk_copy(Visitor& v, MatchState& s, ScreenValues& screen) {
     for (auto& moves : s.preset_moves)
         for (auto& move : moves) v.text(move);
 
-    if (s.current_turn == 0) {
-        v.text(screen.self_player);
-        v.text(screen.opponent_player);
-        for (int k = 0; k < kTeamSize; ++k) {
-            v.text(screen.self_name[k]);
-            v.text(screen.self_item[k]);
-            v.text(screen.opponent_name[k]);
-        }
-        v.text(screen.selection_comment);
-    } else {
-        v.number(screen.weather, 0, kWeatherCount - 1);
-        v.text(screen.first_action);
-        v.text(screen.second_action);
-        v.number(screen.self_creature, 0, kPicks - 1);
-        v.number(screen.self_status, 0, kStatusCount - 1);
-        v.text(screen.self_other_status);
-        v.text(screen.self_hp);
-        v.number(screen.opponent_creature, 0, kTeamSize - 1);
-        v.number(screen.opponent_status, 0, kStatusCount - 1);
-        v.text(screen.opponent_other_status);
-        v.text(screen.opponent_hp);
-        v.text(screen.turn_comment);
-        for (auto& caption : screen.preset_move) v.text(caption);
-    }
+    for_each_kept_row(s.current_turn, [&](const ControlRow& row) { v.kept(screen[row.slot], row.keep); });
     v.dialog_texts_follow();
     v.text(screen.dialog_path);
     v.text(screen.dialog_title);
@@ -108,6 +105,14 @@ struct CopyWriter {
         put_bytes(out, length, 2);
         out.append(text, length);
     }
+    void kept(KeptValue& value, Keep keep) {
+        if (keep.kind == Keep::choice) {
+            number(value.choice, 0, keep.limit - 1);
+        } else {
+            put_bytes(out, value.text.size(), 2);
+            out += value.text;
+        }
+    }
     void dialog_texts_follow() { match_end = out.size(); }
 };
 
@@ -121,6 +126,7 @@ struct CopySize {
     void text(char (&text)[N]) {
         bytes += 2 + bounded_length(text, N - 1);
     }
+    void kept(KeptValue& value, Keep keep) { bytes += keep.kind == Keep::choice ? 4 : 2 + value.text.size(); }
     void dialog_texts_follow() {}
 };
 
@@ -165,6 +171,22 @@ struct CopyReader {
         text[length] = '\0';
         p += length;
     }
+    void kept(KeptValue& value, Keep keep) {
+        if (keep.kind == Keep::choice) {
+            number(value.choice, 0, keep.limit - 1);
+            return;
+        }
+        std::uint32_t length;
+        if (!take(length, 2)) return;
+        // As for a text of the match: one the control could not hold, or with a zero byte.
+        if (length >= static_cast<std::uint32_t>(keep.limit) || end - p < static_cast<std::ptrdiff_t>(length) ||
+            std::memchr(p, 0, length) != nullptr) {
+            ok = false;
+            return;
+        }
+        value.text.assign(reinterpret_cast<const char*>(p), length);
+        p += length;
+    }
     void dialog_texts_follow() {}
 };
 
@@ -177,30 +199,16 @@ std::int32_t choice_of(Toolkit& tk, ControlHandle combobox) {
 void read_screen(Program& program, ScreenValues& screen) {
     Toolkit& tk = *program.toolkit;
     const Controls& c = program.controls;
-    if (program.state.current_turn == 0) {
-        tk.get_text(c.self_player, screen.self_player, kShortText);
-        tk.get_text(c.opponent_player, screen.opponent_player, kShortText);
-        for (int k = 0; k < kTeamSize; ++k) {
-            tk.get_text(c.self_name[k], screen.self_name[k], kShortText);
-            tk.get_text(c.self_item[k], screen.self_item[k], kShortText);
-            tk.get_text(c.opponent_name[k], screen.opponent_name[k], kShortText);
+    for_each_kept_row(program.state.current_turn, [&](const ControlRow& row) {
+        KeptValue& value = screen[row.slot];
+        if (row.keep.kind == Keep::choice) {
+            value.choice = choice_of(tk, c[row.slot]);
+            return;
         }
-        tk.get_text(c.comment, screen.selection_comment, kSelectionText);
-    } else {
-        screen.weather = choice_of(tk, c.weather);
-        tk.get_text(c.first_action, screen.first_action, kActionText);
-        tk.get_text(c.second_action, screen.second_action, kActionText);
-        screen.self_creature = choice_of(tk, c.self_creature);
-        screen.self_status = choice_of(tk, c.self_status);
-        tk.get_text(c.self_other_status, screen.self_other_status, kShortText);
-        tk.get_text(c.self_hp, screen.self_hp, kHpText);
-        screen.opponent_creature = choice_of(tk, c.opponent_creature);
-        screen.opponent_status = choice_of(tk, c.opponent_status);
-        tk.get_text(c.opponent_other_status, screen.opponent_other_status, kShortText);
-        tk.get_text(c.opponent_hp, screen.opponent_hp, kHpText);
-        tk.get_text(c.comment, screen.turn_comment, kActionText);
-        for (int j = 0; j < kPresetMoves; ++j) tk.get_text(c.preset_move[j], screen.preset_move[j], kShortText);
-    }
+        value.text.assign(static_cast<std::size_t>(row.keep.limit), '\0');
+        tk.get_text(c[row.slot], value.text.data(), row.keep.limit);
+        value.text.resize(std::strlen(value.text.c_str()));
+    });
     std::memcpy(screen.dialog_path, program.dialog_path, sizeof screen.dialog_path);
     std::memcpy(screen.dialog_title, program.dialog_title, sizeof screen.dialog_title);
     screen.dialog_path[kDialogTextBytes - 1] = '\0';
@@ -257,11 +265,22 @@ CopyRead read_recovery_copy(std::string_view bytes, RecoveryCopy& copy) {
     return CopyRead::read;
 }
 
+// Puts the kept values back into the controls of the screen on show.
+void restore_screen(Program& program, const ScreenValues& screen) {
+    Toolkit& tk = *program.toolkit;
+    const Controls& c = program.controls;
+    for_each_kept_row(program.state.current_turn, [&](const ControlRow& row) {
+        const KeptValue& value = screen[row.slot];
+        if (row.keep.kind == Keep::choice) {
+            tk.choose_item(c[row.slot], value.choice);
+        } else {
+            tk.set_text(c[row.slot], value.text.c_str());
+        }
+    });
+}
+
 void restore_recovery_copy(Program& program, const RecoveryCopy& copy) {
     MatchState& s = program.state;
-    Controls& c = program.controls;
-    Toolkit& tk = *program.toolkit;
-    const ScreenValues& screen = copy.screen;
     if (copy.state.current_turn == 0) {
         // The pick and lead buttons show the picks and the lead: made again by picking.
         std::memcpy(&s, &copy.state, sizeof s);
@@ -271,35 +290,16 @@ void restore_recovery_copy(Program& program, const RecoveryCopy& copy) {
         for (const std::int32_t pick : copy.state.chosen)
             if (pick != kNoPick) pick_creature(program, pick);
         mark_opponent_lead(program, copy.state.opponent_lead);
-        tk.set_text(c.self_player, screen.self_player);
-        tk.set_text(c.opponent_player, screen.opponent_player);
-        for (int k = 0; k < kTeamSize; ++k) {
-            tk.set_text(c.self_name[k], screen.self_name[k]);
-            tk.set_text(c.self_item[k], screen.self_item[k]);
-            tk.set_text(c.opponent_name[k], screen.opponent_name[k]);
-        }
-        tk.set_text(c.comment, screen.selection_comment);
+        restore_screen(program, copy.screen);
     } else {
         // The turn screen is built from the copy's picks and sets turn 1 as a first move does;
         // the copy's own turn and actives then stand again.
         std::memcpy(&s, &copy.state, sizeof s);
         build_turn_screen(program);
         std::memcpy(&s, &copy.state, sizeof s);
-        tk.choose_item(c.weather, screen.weather);
-        tk.set_text(c.first_action, screen.first_action);
-        tk.set_text(c.second_action, screen.second_action);
-        tk.choose_item(c.self_creature, screen.self_creature);
-        tk.choose_item(c.self_status, screen.self_status);
-        tk.set_text(c.self_other_status, screen.self_other_status);
-        tk.set_text(c.self_hp, screen.self_hp);
-        tk.choose_item(c.opponent_creature, screen.opponent_creature);
-        tk.choose_item(c.opponent_status, screen.opponent_status);
-        tk.set_text(c.opponent_other_status, screen.opponent_other_status);
-        tk.set_text(c.opponent_hp, screen.opponent_hp);
-        tk.set_text(c.comment, screen.turn_comment);
-        for (int j = 0; j < kPresetMoves; ++j) tk.set_text(c.preset_move[j], screen.preset_move[j]);
+        restore_screen(program, copy.screen);
         show_first_mover(program, s.opponent_first);
     }
-    std::memcpy(program.dialog_path, screen.dialog_path, sizeof program.dialog_path);
-    std::memcpy(program.dialog_title, screen.dialog_title, sizeof program.dialog_title);
+    std::memcpy(program.dialog_path, copy.screen.dialog_path, sizeof program.dialog_path);
+    std::memcpy(program.dialog_title, copy.screen.dialog_title, sizeof program.dialog_title);
 }

@@ -5,7 +5,9 @@
 //
 // Layout: "BNRC", the version (2 bytes), the time (8 bytes, seconds since 1970), then the
 // fields: numbers as 4 bytes, texts as a 2-byte length and their code page 932 bytes, all little
-// endian. The fields of the screen that is not shown are left out.
+// endian. Then what the controls of the screen on show hold, as its table says it is kept: the
+// turn screen's in creation order, the entry screen's in reading order (top to bottom, left to
+// right).
 #pragma once
 
 #include <cstddef>
@@ -14,36 +16,25 @@
 #include <string_view>
 
 #include "model/match_state.h"
-#include "program/program.h"
+#include "program/program_record.h"
 
 inline constexpr int kRecoveryCopyVersion = 1;
 // Far above the largest copy the writer can make (about 0.4 MiB).
 inline constexpr std::size_t kRecoveryCopyLimit = 1u << 20;
-inline constexpr int kHpText = 7;  // the HP edit is read as its first six bytes
+// What a control of the screen on show holds, as the copy keeps it (the screen's table says
+// which controls it keeps, and whether as a text or a choice).
+struct KeptValue {
+    std::int32_t choice;
+    std::string text;  // code page 932
+};
 
-// What the controls of the screen on show hold, by the program's names for them.
 struct ScreenValues {
-    // Entry screen
-    char self_player[kShortText];
-    char opponent_player[kShortText];
-    char self_name[kTeamSize][kShortText];
-    char self_item[kTeamSize][kShortText];
-    char opponent_name[kTeamSize][kShortText];
-    char selection_comment[kSelectionText];
-    // Turn screen
-    std::int32_t weather;
-    char first_action[kActionText];
-    char second_action[kActionText];
-    std::int32_t self_creature, self_status, opponent_creature, opponent_status;
-    char self_other_status[kShortText];
-    char opponent_other_status[kShortText];
-    char self_hp[kHpText];
-    char opponent_hp[kHpText];
-    char turn_comment[kActionText];
-    char preset_move[kPresetMoves][kShortText];
-    // Both
+    KeptValue value[kSlotCount];  // by the controls' slots
     char dialog_path[kDialogTextBytes];
     char dialog_title[kDialogTextBytes];
+
+    KeptValue& operator[](Slot slot) { return value[static_cast<int>(slot)]; }
+    const KeptValue& operator[](Slot slot) const { return value[static_cast<int>(slot)]; }
 };
 
 struct RecoveryCopy {

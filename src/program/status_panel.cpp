@@ -1,11 +1,11 @@
 // The status panel: everything on the main window that is not a control, painted behind them.
 // On the turn screen it shows the start-of-turn state of both creatures in play.
+#include "program/status_panel.h"
+
 #include <cstring>
 
 #include "model/format.h"
 #include "model/names.h"
-#include "program/turn_screen.h"
-#include "program/screens.h"
 #include "program/ui_texts.h"
 
 namespace {

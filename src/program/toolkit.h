@@ -31,6 +31,9 @@ inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
 inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
 #endif
 
+// The kinds of control the program makes; each backend makes them of its own widgets.
+enum class ControlKind : std::uint8_t { single_line_edit, multi_line_edit, push_button, drop_down_list };
+
 // A backend's own handle of a control; nullptr stands for none, and every operation on it does
 // nothing (a control whose creation failed).
 using ControlHandle = void*;

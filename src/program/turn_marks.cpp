@@ -1,14 +1,14 @@
 // The small handlers of the turn screen: the first-mover toggle, the preset moves and the
 // switch and failure marks of the two action rows.
+#include "program/turn_marks.h"
+
 #include "model/format.h"
-#include "program/turn_screen.h"
-#include "program/screens.h"
 #include "program/ui_texts.h"
 
 namespace {
 
 ControlHandle action_edit(Program& program, int row) {
-    return row == 0 ? program.controls.first_action : program.controls.second_action;
+    return row == 0 ? program.controls[Slot::first_action] : program.controls[Slot::second_action];
 }
 
 }  // namespace
@@ -23,8 +23,8 @@ void show_first_mover(Program& program, int opponent_first) {
     Toolkit& tk = *program.toolkit;
     Controls& c = program.controls;
     // The side that acted first labels the first action row.
-    tk.set_text(c.first_row_side, opponent_first == 0 ? text_self : text_opponent);
-    tk.set_text(c.second_row_side, opponent_first == 0 ? text_opponent : text_self);
+    tk.set_text(c[Slot::first_row_side], opponent_first == 0 ? text_self : text_opponent);
+    tk.set_text(c[Slot::second_row_side], opponent_first == 0 ? text_opponent : text_self);
 }
 
 void enter_preset_move(Program& program, int j) {

@@ -2,7 +2,7 @@
 // state, and the turn screen that replaces the entry screen.
 #pragma once
 
-#include "program/program.h"
+#include "program/program_record.h"
 
 // Runs the start step from the entry screen (current_turn 0) or after a log was read
 // (current_turn -1). Returns false when the start was refused for want of three picks.
