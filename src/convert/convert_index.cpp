@@ -544,10 +544,12 @@ void put_picture(std::string& out, const ArchiveIndex& index, const IndexEntry& 
     put_number(out, turns > 1 ? turns - 1 : 1);
     out += " 24\" preserveAspectRatio=none role=img aria-label=\"";
     put_literal(out, picture_self);
+    out += ' ';
     put_number(out, curve[0] & ~kCameIn);
     put_literal(out, picture_to);
     put_number(out, curve[2 * (turns - 1)] & ~kCameIn);
     put_literal(out, picture_opponent);
+    out += ' ';
     put_number(out, curve[1] & ~kCameIn);
     put_literal(out, picture_to);
     put_number(out, curve[2 * (turns - 1) + 1] & ~kCameIn);
@@ -632,6 +634,7 @@ void put_row_pages(std::string& out, const IndexLayout& layout, Place place, std
             out += ' ';
         } else if (page > 1) {
             put_literal(out, index_pages_gap);
+            out += ' ';
         }
         last_shown = page;
         if (page == current) {

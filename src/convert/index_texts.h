@@ -35,16 +35,16 @@ inline constexpr char index_period_count[] = "\x81@\x82\xb1\x82\xcc\x8a\xfa\x8a\
 inline constexpr char index_rows_head[] = "<table border=1 class=rows>\n<thead><tr><th data-k=d>\x93\xfa\x95t</th><th data-k=n>\x83\x8d\x83O</th><th>\x8e\xa9\x95\xaa</th><th data-k=p>\x91\x8a\x8e\xe8</th><th colspan=3>\x91I\x8fo</th><th>\x91\x8a\x8e\xe8\x82\xcc\x90\xe6\x94\xad</th><th data-k=t>\x83^\x81[\x83\x93\x90\x94</th><th>HP\x82\xcc\x90\x84\x88\xda\x81i<span class=key></span>\x8e\xa9\x95\xaa\x81" "A<span class=\x22key o\x22></span>\x91\x8a\x8e\xe8\x81j</th></tr></thead>\n<tbody>\n";  // <table border=1 class=rows>\n<thead><tr><th data-k=d>日付</th><th data-k=n>ログ</th><th>自分</th><th data-k=p>相手</th><th colspan=3>選出</th><th>相手の先発</th><th data-k=t>ターン数</th><th>HPの推移（<span class=key></span>自分、<span class="key o"></span>相手）</th></tr></thead>\n<tbody>\n
 inline constexpr char index_rows_end[] = "</tbody>\n</table>\n";  // </tbody>\n</table>\n
 inline constexpr char index_pages[] = "<nav><p>\x83y\x81[\x83W\x81" "F";  // <nav><p>ページ：
-inline constexpr char index_pages_gap[] = " \x81" "c ";  //  … 
+inline constexpr char index_pages_gap[] = " \x81" "c";  //  …
 inline constexpr char index_pages_end[] = "</p></nav>\n";  // </p></nav>\n
 inline constexpr char index_back[] = "<p><a href=\x22../index.html\x22>\x91\xce\x90\xed\x83\x8d\x83O\x88\xea\x97\x97\x82\xc9\x96\xdf\x82\xe9</a></p>\n";  // <p><a href="../index.html">対戦ログ一覧に戻る</a></p>\n
 inline constexpr char index_rows_page[] = "<h2>\x8e\x8e\x8d\x87\x81i";  // <h2>試合（
 inline constexpr char index_rows_page_end[] = "\x81j</h2>\n";  // ）</h2>\n
 inline constexpr char index_all_rows[] = "\x82\xb7\x82\xd7\x82\xc4\x82\xcc\x8ds";  // すべての行
 inline constexpr char index_no_date[] = "\x93\xfa\x95t\x82\xc8\x82\xb5";  // 日付なし
-inline constexpr char picture_self[] = "\x8e\xa9\x95\xaa ";  // 自分 
+inline constexpr char picture_self[] = "\x8e\xa9\x95\xaa";  // 自分
 inline constexpr char picture_to[] = "\x81\xa8";  // →
-inline constexpr char picture_opponent[] = "\x81\x93\x81" "A\x91\x8a\x8e\xe8 ";  // ％、相手 
+inline constexpr char picture_opponent[] = "\x81\x93\x81" "A\x91\x8a\x8e\xe8";  // ％、相手
 inline constexpr char picture_turns[] = "\x81\x93\x81" "A";  // ％、
 inline constexpr char picture_turns_end[] = "\x83^\x81[\x83\x93";  // ターン
 inline constexpr char index_list_separator[] = "\x81@";  //
