@@ -1,10 +1,14 @@
 // Making loaded bytes showable.
 #include "model/showable.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <array>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/sjis.h"
 
@@ -43,6 +47,7 @@ constexpr ByteRules byte_rules() {
 
 constexpr ByteRules kRules = byte_rules();
 
+#ifndef __SSE2__
 // What a byte can be, as bits: a lead of a two-byte character; a byte no character starts with
 // (0x80, 0xA0, 0xFD-0xFF); a byte that can follow a lead.
 enum : unsigned char { kLead = 1, kNeverStarts = 2, kTrail = 4 };
@@ -58,6 +63,7 @@ constexpr std::array<unsigned char, 256> byte_classes() {
 }
 
 constexpr std::array<unsigned char, 256> kClasses = byte_classes();
+#endif
 
 // Whether the 64 bytes at data are showable as they are, when a character starts at the first
 // unless carry says the first is the trail of a lead before it; carry is then set for the next
@@ -67,12 +73,32 @@ constexpr std::array<unsigned char, 256> kClasses = byte_classes();
 // every byte at once instead of walking from character to character.
 bool block_showable(const unsigned char* data, std::uint64_t& carry) {
     std::uint64_t leads = 0, never = 0, not_trail = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the processor compares them so (every x86-64).
+    const __m128i zero = _mm_setzero_si128();
+    const auto in = [zero](__m128i v, char low, char high) {
+        const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))), zero);
+    };
+    for (int j = 0; j < 64; j += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
+        const __m128i lead = _mm_or_si128(in(v, '\x81', '\x9f'), in(v, '\xe0', '\xfc'));
+        const __m128i no_start = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\x80')),
+                                                            _mm_cmpeq_epi8(v, _mm_set1_epi8('\xa0'))),
+                                              in(v, '\xfd', '\xff'));
+        const __m128i trail = _mm_or_si128(in(v, '\x40', '\x7e'), in(v, '\x80', '\xfc'));
+        leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead))) << j;
+        never |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(no_start))) << j;
+        not_trail |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(trail)) ^ 0xFFFFu) << j;
+    }
+#else
     for (int j = 0; j < 64; ++j) {
         const unsigned char c = kClasses[data[j]];
         leads |= static_cast<std::uint64_t>(c & kLead) << j;
         never |= static_cast<std::uint64_t>((c & kNeverStarts) >> 1) << j;
         not_trail |= static_cast<std::uint64_t>(((c & kTrail) >> 2) ^ 1) << j;
     }
+#endif
     constexpr std::uint64_t even = 0x5555555555555555u;
     leads &= ~carry;  // a trail is no lead, whatever its value
     const std::uint64_t follows_lead = (leads << 1) | carry;
