@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+
 // Codes newer than mingw's headers.
 #ifndef ERROR_DIRECTORY_NOT_SUPPORTED
 #define ERROR_DIRECTORY_NOT_SUPPORTED 336L
@@ -50,11 +51,28 @@ bool write_all(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// A new file next to the target, named after it; CREATE_NEW never takes over an existing file.
+// The new file of a save: "." + the file's name + ".new-N" beside it (N from 0 to 7), the name
+// shortened where the whole would be longer than a name may be.
+constexpr int kNewFileSlots = 8;
+
+std::wstring new_file_path(const std::wstring& target, int slot) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    std::wstring name = target.substr(start);
+    constexpr std::size_t kLongestName = 255;
+    constexpr std::size_t extra = sizeof ".new-0";  // and the leading dot
+    if (name.size() + extra > kLongestName) name.resize(kLongestName - extra);
+    return target.substr(0, start) + L"." + name + L".new-" + static_cast<wchar_t>(L'0' + slot);
+}
+
+// A new file next to the target, open to this process alone while it is written: a save's new
+// file that can be deleted is one whose save ended before it finished (killed, or the system
+// stopped), and the save of the same file takes such files away first. CREATE_NEW never takes
+// over an existing file.
 HANDLE create_temp_beside(const std::wstring& target, std::wstring& temp) {
-    const DWORD process = GetCurrentProcessId();
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temp = target + L"." + std::to_wstring(process) + L"-" + std::to_wstring(attempt) + L".tmp";
+    for (int slot = 0; slot < kNewFileSlots; ++slot) DeleteFileW(new_file_path(target, slot).c_str());
+    for (int slot = 0; slot < kNewFileSlots; ++slot) {
+        temp = new_file_path(target, slot);
         HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
@@ -92,7 +110,7 @@ bool final_path(const std::wstring& path, std::wstring& target, bool& made) {
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
             return true;
         }
-        file = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         made = true;
@@ -136,6 +154,8 @@ bool replace_file_w(const wchar_t* path, const std::string& bytes) {
             ok = false;
             error = GetLastError();
         }
+        // Another save of the same file at this very moment may take the closed new file for
+        // one left behind: this save then fails, and the file keeps its old bytes.
         if (ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
             ok = false;
             error = GetLastError();

@@ -471,6 +471,25 @@ void test_files() {
     CHECK(toolkit.read_file(path.c_str(), bytes) && bytes.empty());
     CHECK(folder_listing(folder) == std::vector<std::wstring>{L"\u5bfe\u6226.txt"});
 
+    // What a save ended before its move left beside the file (a new file that nothing holds) is
+    // taken away by the next save of the file; one that another save still holds is left to it.
+    const std::wstring stale = folder + L"\\.\u5bfe\u6226.txt.new-0";
+    const std::wstring held = folder + L"\\.\u5bfe\u6226.txt.new-1";
+    for (const std::wstring& name : {stale, held}) {
+        HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(made != INVALID_HANDLE_VALUE);
+        CloseHandle(made);
+    }
+    HANDLE holding = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    CHECK(holding != INVALID_HANDLE_VALUE);
+    CHECK(toolkit.write_file(path.c_str(), "after") == WriteFailure::none);
+    CHECK(toolkit.read_file(path.c_str(), bytes) && bytes == "after");
+    std::vector<std::wstring> names = folder_listing(folder);
+    std::sort(names.begin(), names.end());
+    CHECK(names == (std::vector<std::wstring>{L".\u5bfe\u6226.txt.new-1", L"\u5bfe\u6226.txt"}));
+    CloseHandle(holding);
+    DeleteFileW(held.c_str());
+
     // A read-only file keeps its bytes, and no temporary file is left beside it; each failure
     // says why.
     CHECK(toolkit.write_file(path.c_str(), "kept") == WriteFailure::none);
