@@ -456,6 +456,7 @@ TEST_F(Convert, UsageErrors) {
     const std::string out = (dir / "out").string();
     fs::create_directories(dir / "a");
     fs::create_directories(dir / "b");
+    fs::create_directories(dir / "site" / "index");
     const fs::path twin_a = copy_fixture("example.txt", dir / "a" / "same.txt");
     const fs::path twin_b = copy_fixture("example.txt", dir / "b" / "same.txt");
     const std::vector<std::vector<std::string>> cases = {
@@ -478,6 +479,9 @@ TEST_F(Convert, UsageErrors) {
         {"--to", "wiki", "--index", "--out-dir", dir.string(), log},
         // The page of index.txt would be the index itself.
         {"--to", "html", "--index", "--out-dir", dir.string(), copy_fixture("example.txt", dir / "index.txt").string()},
+        // The index's pages are written into DIR/index/, which holds an input.
+        {"--to", "html", "--index", "--out-dir", (dir / "site").string(),
+         copy_fixture("example.txt", dir / "site" / "index" / "lists-0-1.html").string()},
         // Standard input has no name to make an output name of.
         {"--to", "html", "--out-dir", dir.string(), "-"},
         // A period is for the index's statistics, in dates that exist, in order.

@@ -260,6 +260,24 @@ bool check_outputs(const ConvertPlan& plan, std::string& error) {
                 return false;
             }
         }
+        // The index's other pages are written into its folder index/, so no input may be there.
+        const std::string pages = index.substr(0, index.size() - 5);  // DIR/index
+        FileId pages_id;
+        if (file_id(pages.c_str(), pages_id)) {
+            std::string_view checked;
+            for (const char* input : plan.inputs) {
+                const std::string_view whole = input;
+                const std::size_t slash = whole.find_last_of('/');
+                const std::string_view folder = slash == std::string_view::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
+                if (folder == checked) continue;  // inputs of one folder come one after another
+                checked = folder;
+                FileId id;
+                if (file_id(std::string(folder).c_str(), id) && id == pages_id) {
+                    error = std::string(input) + " is in " + pages + ", where the index's pages are written";
+                    return false;
+                }
+            }
+        }
     }
     std::vector<std::size_t> order(plan.inputs.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
