@@ -109,6 +109,12 @@
     let paint_wanted = false;
     let paint_scheduled = false;
     let first_frame = true;
+    // The entry screen's controls as the page holds them from its first frame, in creation
+    // order, until the program, starting, adopts them in place of new ones.
+    const held = [...area.querySelectorAll('[data-id]')];
+    // While the program starts, until it first asks or tells anything: the edits the user has
+    // typed into before it ran keep their text, and the program sees its own (see starting_text).
+    let starting = true;
 
     function control(handle) {
         const c = controls[handle - 1];
@@ -146,35 +152,73 @@
         element.addEventListener('compositionend', keep_held);
     }
 
+    const TAGS = ['INPUT', 'TEXTAREA', 'BUTTON', 'SELECT'];
+
+    function listen(element, kind, id) {
+        if (kind === LINE_EDIT || kind === MULTI_LINE_EDIT) {
+            guard_edit(element);
+            element.addEventListener('input', start_copy_timer);
+        } else if (kind === PUSH_BUTTON) {
+            // Until the program has started, the page keeps the presses (see the start).
+            element.addEventListener('click', () => {
+                if (!globalThis.battlenoteEarlyPresses) command(id);
+            });
+        } else {
+            element.addEventListener('change', start_copy_timer);
+        }
+    }
+
+    // The edits the page holds take what code page 932 holds from now on, before the program runs.
+    for (const element of held) {
+        const kind = TAGS.indexOf(element.tagName);
+        if (kind === LINE_EDIT || kind === MULTI_LINE_EDIT) {
+            guard_edit(element);
+            element.addEventListener('input', start_copy_timer);
+        }
+    }
+
+    // The held element of this kind and identifier, taken out of the held ones; null for none.
+    function adopt(kind, id) {
+        const at = held.findIndex((e) => e.dataset.id === String(id) && TAGS.indexOf(e.tagName) === kind);
+        return at < 0 ? null : held.splice(at, 1)[0];
+    }
+
     function create_control(kind, caption, tab_stop, visible, x, y, width, height, id) {
-        let element;
+        if (kind < LINE_EDIT || kind > DROP_DOWN_LIST) return 0;
         const text = decode(caption);
-        if (kind === LINE_EDIT) {
+        let element = adopt(kind, id);
+        let typed = false;
+        if (element && (kind === LINE_EDIT || kind === MULTI_LINE_EDIT)) {
+            // What the user typed before the program ran stays; anything else shows the caption.
+            typed = element.value !== element.defaultValue;
+            if (typed) element.value = shown(element.value);
+            else element.value = kind === LINE_EDIT ? text : lines_from_crlf(text);
+        } else if (element) {
+            if (kind === PUSH_BUTTON) element.textContent = text;
+            if (kind === DROP_DOWN_LIST) element.replaceChildren();
+            listen(element, kind, id);
+        } else if (kind === LINE_EDIT) {
             element = document.createElement('input');
             element.type = 'text';
             element.autocomplete = 'off';
             element.spellcheck = false;
             element.value = text;
-            guard_edit(element);
-            element.addEventListener('input', start_copy_timer);
+            listen(element, kind, id);
         } else if (kind === MULTI_LINE_EDIT) {
             element = document.createElement('textarea');
             element.spellcheck = false;
             element.value = lines_from_crlf(text);
-            guard_edit(element);
-            element.addEventListener('input', start_copy_timer);
+            listen(element, kind, id);
         } else if (kind === PUSH_BUTTON) {
             element = document.createElement('button');
             element.type = 'button';
             element.textContent = text;
-            element.addEventListener('click', () => command(id));
-        } else if (kind === DROP_DOWN_LIST) {
-            element = document.createElement('select');
-            element.addEventListener('change', start_copy_timer);
-            height = Math.min(height, CLOSED_LIST_HEIGHT);
+            listen(element, kind, id);
         } else {
-            return 0;
+            element = document.createElement('select');
+            listen(element, kind, id);
         }
+        if (kind === DROP_DOWN_LIST) height = Math.min(height, CLOSED_LIST_HEIGHT);
         element.dataset.id = String(id);
         // Tab is the page's own (see move_focus); the browser's order never takes over.
         element.tabIndex = tab_stop ? 0 : -1;
@@ -182,10 +226,27 @@
         element.style.top = y + 'px';
         element.style.width = width + 'px';
         element.style.height = height + 'px';
-        if (!visible) element.hidden = true;
-        area.appendChild(element);
-        controls.push({ element, kind, id, tab_stop, live: true });
+        element.hidden = !visible;
+        if (element.parentNode !== area) area.appendChild(element);
+        const c = { element, kind, id, tab_stop, live: true };
+        if (typed) c.program_text = text;
+        controls.push(c);
         return controls.length;
+    }
+
+    // The program's start has asked or told something, or has ended: from now on the program
+    // sees the text the user typed before it ran, as a change of the user's.
+    function started_up() {
+        if (!starting) return;
+        starting = false;
+        let typed = false;
+        for (const c of controls) {
+            if ('program_text' in c) typed = true;
+            delete c.program_text;
+        }
+        // Held controls the program did not make are none of its own.
+        for (const element of held.splice(0)) element.remove();
+        if (typed) start_copy_timer();
     }
 
     function destroy_control(handle) {
@@ -201,6 +262,10 @@
         const c = control(handle);
         if (!c) return;
         const text = decode(bytes);
+        if (starting && 'program_text' in c) {
+            c.program_text = text;
+            return;
+        }
         if (c.kind === LINE_EDIT) c.element.value = text;
         else if (c.kind === MULTI_LINE_EDIT) c.element.value = lines_from_crlf(text);
         else if (c.kind === PUSH_BUTTON) c.element.textContent = text;
@@ -220,7 +285,9 @@
 
     function text_bytes(handle) {
         const c = control(handle);
-        return c ? encode(text_of(c)) : new Uint8Array(0);
+        if (!c) return new Uint8Array(0);
+        if (starting && 'program_text' in c) return encode(c.kind === MULTI_LINE_EDIT ? c.program_text.replace(/\n/g, '\r\n') : c.program_text);
+        return encode(text_of(c));
     }
 
     function set_focus(handle) {
@@ -298,34 +365,11 @@
 
     // ---- The window on the screen -----------------------------------------------------------
 
-    // The area and the player.txt bar below it are scaled as one to fit the page's viewport in
-    // both directions, following rotation and resizing. Where that would draw the text smaller
-    // than SMALLEST_TEXT pixels, they fit the width and the page scrolls down. Positions inside
-    // the area stay the program's; pinch zoom stays the browser's.
-    const SMALLEST_TEXT = 11;
-    const fit_box = document.getElementById('fit');
-    const stage = document.getElementById('stage');
-    let scale = 1;
-
-    function fit() {
-        const view = document.documentElement;
-        const width = stage.offsetWidth;
-        const height = stage.offsetHeight;
-        const across = view.clientWidth / width;
-        let fitted = Math.min(across, view.clientHeight / height);
-        if (fitted * FONT_PIXELS < SMALLEST_TEXT) fitted = across;
-        stage.style.transform = `scale(${fitted})`;
-        fit_box.style.width = Math.floor(width * fitted) + 'px';
-        fit_box.style.height = Math.floor(height * fitted) + 'px';
-        if (fitted !== scale) {
-            scale = fitted;
-            if (Module.calledRun) repaint();
-        }
-    }
-
-    window.addEventListener('resize', fit);
-    // The bar may take a second line (a longer notice, the reload button).
-    new ResizeObserver(fit).observe(stage);
+    // The page fits the window to the screen itself (battlenoteFit, index.html); the panel is
+    // painted again at each new scale.
+    battlenoteFit.onchange = () => {
+        if (Module.calledRun) repaint();
+    };
 
     // ---- The status panel -------------------------------------------------------------------
 
@@ -357,7 +401,7 @@
         if (busy || !paint_wanted) return;
         paint_wanted = false;
         // One canvas pixel a screen pixel, at the scale the area is shown.
-        const ratio = (window.devicePixelRatio || 1) * scale;
+        const ratio = (window.devicePixelRatio || 1) * battlenoteFit.scale;
         if (canvas.width !== Math.round(800 * ratio)) {
             canvas.width = Math.round(800 * ratio);
             canvas.height = Math.round(700 * ratio);
@@ -371,8 +415,9 @@
         painted.replaceChildren();
         Module._web_paint();
         if (first_frame) {
+            // The canvas takes over from the texts the page held.
             first_frame = false;
-            requestAnimationFrame(() => performance.mark('battlenote-first-frame'));
+            document.getElementById('panel-first').remove();
         }
     }
 
@@ -410,22 +455,17 @@
     }
 
     // The status panel's lines, for screen readers: a live region they announce when it changes,
-    // kept out of sight (the canvas shows the same lines).
-    const panel_status = document.createElement('div');
-    panel_status.id = 'panel-status';
-    panel_status.setAttribute('role', 'status');
-    panel_status.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
-        'clip-path:inset(50%);white-space:nowrap;margin:-1px;padding:0;border:0';
-    area.before(panel_status);
-    // The window is a region named by its title and described by the panel's lines; the canvas
-    // and its copy of every painted text stay out of the accessible tree, since the controls'
-    // names carry the labels and the live region the lines.
-    area.setAttribute('role', 'region');
-    area.setAttribute('aria-describedby', panel_status.id);
-    canvas.setAttribute('aria-hidden', 'true');
+    // kept out of sight (the canvas shows the same lines). The window is a region named by its
+    // title and described by them (index.html); the canvas and its copy of every painted text
+    // stay out of the accessible tree, since the controls' names carry the labels and the live
+    // region the lines.
+    const panel_status = document.getElementById('panel-status');
 
     function set_window_description(bytes) {
-        const lines = decode(bytes).split('\n').map((text) => {
+        const text = decode(bytes);
+        // The lines the page already holds are not announced again.
+        if ([...panel_status.children].map((line) => line.textContent).join('\n') === text) return;
+        const lines = text.split('\n').map((text) => {
             const line = document.createElement('div');
             line.textContent = text;
             return line;
@@ -483,6 +523,7 @@
     }
 
     async function show_message(text, caption) {
+        started_up();
         document.getElementById('notice-caption').textContent = decode(caption);
         document.getElementById('notice-text').textContent = decode(text).replace(/\r\n/g, '\n');
         await run_dialog(notice);
@@ -493,6 +534,7 @@
     }
 
     async function show_file_dialog(request) {
+        started_up();
         const loading = request.mustExist;
         if (loading && launched) {
             picked = launched;
@@ -694,6 +736,7 @@
     const question = document.getElementById('question');
 
     async function ask_yes_no(text, caption) {
+        started_up();
         document.getElementById('question-caption').textContent = decode(caption);
         document.getElementById('question-text').textContent = decode(text);
         return (await run_dialog(question)) === 'yes';
@@ -816,17 +859,21 @@
     globalThis.Module = {
         onRuntimeInitialized() {
             // The start may ask whether to restore a recovery copy: everything else waits for it.
-            // The panel goes into the same frame as the controls, not one frame later.
-            run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(paint_now);
-            for (const run of when_started.splice(0)) run();
+            // The panel goes into the same frame as the controls, not one frame later. Then the
+            // presses made before the program ran, in their order.
+            run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(() => {
+                started_up();
+                paint_now();
+                const presses = globalThis.battlenoteEarlyPresses;
+                globalThis.battlenoteEarlyPresses = null;
+                const pressed = Promise.all(presses.map((id) => command(id)));
+                for (const run of when_started.splice(0)) run();
+                pressed.then(() => requestAnimationFrame(() => performance.mark('battlenote-ready')));
+            });
         },
     };
-    fit();
 
-    // Over http(s) battlenote.js fetches the module and compiles it as it arrives; a page opened
-    // from file:// may fetch nothing, and takes the module from a script run before it.
     const local = location.protocol === 'file:';
-    if (local) document.write('<script src="battlenote-wasm.js"></script>');
 
     // The service worker keeps the page's files for use offline; none runs from file://.
     if (!local && 'serviceWorker' in navigator) {

@@ -12,11 +12,21 @@ const TYPES = {
 };
 
 // Serves the folder site; replaced maps a file name to bytes served in its place; headers go
-// with every answer. close() also ends open connections, so that the page is really offline.
-async function serveSite(site, replaced = {}, headers = {}) {
+// with every answer; the answers for the file names in held wait until release() (the page as
+// it stands while they load). close() also ends open connections, so that the page is really
+// offline.
+async function serveSite(site, replaced = {}, headers = {}, held = []) {
     const sockets = new Set();
+    let waiting = [];
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+        if (waiting && held.includes(name)) {
+            waiting.push(() => answer(name, response));
+            return;
+        }
+        answer(name, response);
+    });
+    const answer = (name, response) => {
         const file = path.join(site, name);
         let body = replaced[name];
         if (body === undefined) {
@@ -28,7 +38,7 @@ async function serveSite(site, replaced = {}, headers = {}) {
         }
         response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', ...headers });
         response.end(body);
-    });
+    };
     server.on('connection', (socket) => {
         sockets.add(socket);
         socket.on('close', () => sockets.delete(socket));
@@ -37,6 +47,11 @@ async function serveSite(site, replaced = {}, headers = {}) {
     return {
         base: `http://127.0.0.1:${server.address().port}/`,
         replaced,
+        release() {
+            const answers = waiting;
+            waiting = null;
+            for (const go of answers) go();
+        },
         close() {
             for (const socket of sockets) socket.destroy();
             return new Promise((resolve) => server.close(resolve));
