@@ -1,15 +1,18 @@
-// Time to the first painted frame of the web page in headless Chromium, against two yardsticks
-// timed the same way:  node bench/web_first_frame.js SITE-DIR RUNS
+// Time to the first painted frame of the web page in headless Chromium, and to the program
+// ready for input, against two yardsticks timed the same way:
+//   node bench/web_first_frame.js SITE-DIR RUNS
 //   - a static page: the entry screen's controls at the same places, its panel texts and the
-//     same style and fonts, written out from the page itself, without the program: the floor for
-//     any page that shows this window;
+//     same style and fonts, written out from the running page, without the program: the floor
+//     for any page that shows this window, and ready for input once shown;
 //   - a blank page.
 // Each load opens a new tab and reads, from the page's own clock, when the frame after its
-// first painted one began (the page's "battlenote-first-frame" mark; the yardsticks mark the
-// frame after their first). Over http from 127.0.0.1, cold (each load in a fresh browser
-// context: no cache, no service worker) and warm (the page from its service worker after a first
-// visit, the yardsticks from the HTTP cache); and from file://, against the blank page. Loads of
-// the three alternate. Prints the medians in milliseconds and the ratios.
+// first painted one began (the "battlenote-first-frame" mark; the yardsticks mark the frame
+// after their first). Ready: the first pick button is pressed as soon as it is in the page, and
+// the time is when the frame after the one showing the press acted on began. Over http from
+// 127.0.0.1, cold (each load in a fresh browser context: no cache, no service worker) and warm
+// (the page from its service worker after a first visit, the yardsticks from the HTTP cache);
+// and from file://, against the blank page. Loads of the three alternate. Prints the medians in
+// milliseconds and the ratios.
 'use strict';
 
 const fs = require('node:fs');
@@ -30,25 +33,49 @@ const MARK = `new Promise((resolve) => {
 const FRAME_MARK = (name) => `<script>requestAnimationFrame(() => requestAnimationFrame(() => ` +
     `performance.mark(${JSON.stringify(name)})));</script>`;
 
-async function firstFrame(browser, url, name, context) {
+// Presses the first pick button the moment it is in the page, and marks the frame after the one
+// that shows the press acted on.
+const PRESS = `new MutationObserver((changes, observer) => {
+    const button = document.querySelector('#window button[data-id="1100"]');
+    if (!button) return;
+    observer.disconnect();
+    const caption = button.textContent;
+    new MutationObserver((changes, observer) => {
+        if (button.textContent === caption) return;
+        observer.disconnect();
+        requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('battlenote-pressed')));
+    }).observe(button, { childList: true, characterData: true, subtree: true });
+    button.click();
+}).observe(document, { childList: true, subtree: true });`;
+
+// The first frame of a page, and with ready, also the time its first press was acted on.
+async function firstFrame(browser, url, name, context, ready = false) {
     const { targetId } = await browser.send('Target.createTarget',
         context ? { url: 'about:blank', browserContextId: context } : { url: 'about:blank' });
     const page = await browser.attach(targetId);
+    if (ready) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: PRESS });
     await page.send('Page.navigate', { url });
-    const ms = await page.evaluate(MARK.replace(/NAME/g, JSON.stringify(name))).catch(async () => {
+    const mark = (name) => page.evaluate(MARK.replace(/NAME/g, JSON.stringify(name))).catch(async () => {
         // The page may not have its document yet: ask again once it has.
         await page.waitFor('document.readyState !== "loading"');
         return page.evaluate(MARK.replace(/NAME/g, JSON.stringify(name)));
     });
+    const ms = await mark(name);
+    const pressed = ready ? await mark('battlenote-pressed') : null;
     await page.close();
-    return ms;
+    return ready ? { ms, pressed } : ms;
+}
+
+// A load after a first visit, in the browser's default context.
+function warmFrame(browser, url, name, ready) {
+    return firstFrame(browser, url, name, undefined, ready);
 }
 
 // A first load in a browser context of its own: nothing cached, no service worker.
-async function coldFrame(browser, url, name) {
+async function coldFrame(browser, url, name, ready) {
     const { browserContextId } = await browser.send('Target.createBrowserContext');
     try {
-        return await firstFrame(browser, url, name, browserContextId);
+        return await firstFrame(browser, url, name, browserContextId, ready);
     } finally {
         await browser.send('Target.disposeBrowserContext', { browserContextId });
     }
@@ -111,7 +138,13 @@ async function staticPage(browser, url) {
         const times = { cold: {}, warm: {}, file: {} };
         const time = async (kind, key, measure) => {
             const [url, mark] = pages[key];
-            (times[kind][key] ??= []).push(await measure(browser, url, mark));
+            if (key !== 'http') {
+                (times[kind][key] ??= []).push(await measure(browser, url, mark));
+                return;
+            }
+            const { ms, pressed } = await measure(browser, url, mark, true);
+            (times[kind][key] ??= []).push(ms);
+            (times[kind].ready ??= []).push(pressed);
         };
         // A first visit of each in the default context: the page's service worker keeps its
         // files, the yardsticks enter the HTTP cache; the file:// pages are read once.
@@ -122,19 +155,20 @@ async function staticPage(browser, url) {
         await page.close();
         for (let i = 0; i < runs; ++i) {
             for (const key of ['http', 'static', 'blank']) await time('cold', key, coldFrame);
-            for (const key of ['http', 'static', 'blank']) await time('warm', key, firstFrame);
+            for (const key of ['http', 'static', 'blank']) await time('warm', key, warmFrame);
             await time('file', 'file', firstFrame);
             await time('file', 'fileBlank', firstFrame);
         }
         const m = (kind, key) => median(times[kind][key]);
         for (const kind of ['cold', 'warm']) {
-            console.log(`${kind}: page ${m(kind, 'http').toFixed(1)} ms, static page ${m(kind, 'static').toFixed(1)} ms, ` +
-                `blank page ${m(kind, 'blank').toFixed(1)} ms (medians of ${runs})`);
+            console.log(`${kind}: page ${m(kind, 'http').toFixed(1)} ms (ready for input ${m(kind, 'ready').toFixed(1)} ms), ` +
+                `static page ${m(kind, 'static').toFixed(1)} ms, blank page ${m(kind, 'blank').toFixed(1)} ms (medians of ${runs})`);
         }
         console.log(`file://: page ${m('file', 'file').toFixed(1)} ms, blank page ${m('file', 'fileBlank').toFixed(1)} ms`);
         for (const kind of ['cold', 'warm']) {
             console.log(`web_first_frame_ratio_static_${kind} ${(m(kind, 'http') / m(kind, 'static')).toFixed(3)}`);
             console.log(`web_first_frame_ratio_blank_${kind} ${(m(kind, 'http') / m(kind, 'blank')).toFixed(3)}`);
+            console.log(`web_ready_ratio_static_${kind} ${(m(kind, 'ready') / m(kind, 'static')).toFixed(3)}`);
         }
         console.log(`web_first_frame_ratio ${(m('file', 'file') / m('file', 'fileBlank')).toFixed(3)}`);
     } finally {

@@ -14,10 +14,24 @@ const FILES = [
 
 self.addEventListener('install', (event) => {
     // Fetched past the HTTP cache, so that the files of one build are kept together.
-    event.waitUntil(caches.open(CACHE)
-        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
-        .then(() => self.skipWaiting()));
+    event.waitUntil(Promise.all([
+        caches.open(CACHE)
+            .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+            .then(() => self.skipWaiting()),
+        route_kept_files(event),
+    ]));
 });
+
+// Where the browser can, it answers the kept files from the cache itself, without starting this
+// worker (which takes longer than the page's first frame); a file missing there comes from the
+// network.
+function route_kept_files(event) {
+    if (!event.addRoutes || typeof URLPattern === 'undefined') return Promise.resolve();
+    const condition = {
+        or: FILES.map((file) => ({ urlPattern: new URLPattern({ pathname: new URL(file, self.registration.scope).pathname }) })),
+    };
+    return event.addRoutes({ condition, source: { cacheName: CACHE } }).catch(() => {});
+}
 
 self.addEventListener('activate', (event) => {
     event.waitUntil(caches.keys()

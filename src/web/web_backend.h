@@ -6,6 +6,11 @@
 //     taking in CR LF line ends; "Button" -> <button> reporting its identifier on click;
 //     "combobox" drop-down list -> <select>, 24 pixels high (the height given also covers the
 //     dropped list, which the browser draws itself); each absolutely placed at its position;
+//   - the entry screen's controls, the panel's texts and lines are in the page from its first
+//     frame (written into index.html by make_entry_screen.cpp from this program's own start):
+//     creating a control adopts the page's element of its kind and identifier, keeping what
+//     the user typed before the program ran (the program sees its own texts until its start
+//     is over or asks anything), and presses made before then are acted on once it has started;
 //   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
 //     multi-line edit leaves it;
