@@ -12,6 +12,7 @@
 #include "program/recovery.h"
 #include "program/save_path.h"
 #include "program/text_file_encoding.h"
+#include "program/window_title.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int export_log(Program& program, LogFormat format, const FileDialogSpec& request
     } else if (format == LogFormat::text) {
         // Only a text log loads back: the other formats leave the match unsaved.
         note_match_saved(program);
+        title_names_file(program, path.c_str());
     }
     program.toolkit->repaint();
     return 0;
@@ -80,6 +82,7 @@ int load_text_log(Program& program) {
     go_to_turn(program, 1);
     program.toolkit->repaint();
     note_match_saved(program);
+    title_names_file(program, program.dialog_path);
     if (replaced) program.toolkit->show_message(text_characters_replaced, "");
     return 0;
 }

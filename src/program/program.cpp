@@ -10,6 +10,7 @@
 #include "program/log_commands.h"
 #include "program/status_panel.h"
 #include "program/turn_marks.h"
+#include "program/window_title.h"
 
 void program_init(Program& program, Toolkit& toolkit, CopyStore& copies) {
     std::memset(&program, 0, sizeof program);
@@ -94,8 +95,9 @@ int program_command(Program& program, int id) {
     int result = 0;
     if (const ControlRow* row = find_row(screen_rows_for_turn(program.state.current_turn), id))
         result = act(program, *row);
-    // Whatever the command changed, the names and the panel's text tell it at once.
+    // Whatever the command changed, the names, the panel's text and the title tell it at once.
     name_controls(program);
     describe_window(program);
+    title_follows_change(program);
     return result;
 }

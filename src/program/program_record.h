@@ -41,4 +41,9 @@ struct Program {
     // The panel's text as the window system was last given it.
     char panel_description[kPanelText];
     RecoveryMarks recovery;
+    // What the window's title shows beside the program's name.
+    struct Title {
+        char file_name[kDialogTextBytes];  // native bytes; empty before any save or load
+        bool unsaved;
+    } title;
 };

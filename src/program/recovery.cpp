@@ -14,6 +14,7 @@
 #include "model/format.h"
 #include "program/recovery_copy.h"
 #include "program/recovery_texts.h"
+#include "program/window_title.h"
 
 namespace {
 
@@ -162,8 +163,16 @@ void note_match_saved(Program& program) {
     marks.has_copy = false;
 }
 
+bool anything_unsaved(Program& program) {
+    if (!program.recovery.started) return false;
+    CurrentCopy current;
+    make_current_copy(program, current);
+    return !same(current.match, program.recovery.saved);
+}
+
 void program_changed(Program& program) {
     if (program.recovery.started) program.toolkit->start_copy_timer();
+    title_follows_change(program);
 }
 
 void program_keep_copy(Program& program) {
@@ -171,6 +180,7 @@ void program_keep_copy(Program& program) {
     if (!marks.started) return;
     CurrentCopy current;
     make_current_copy(program, current);
+    title_shows_unsaved(program, !same(current.match, marks.saved));
     if (same(current.match, marks.saved)) {
         if (marks.has_copy) program.copies->remove();
         marks.has_copy = false;

@@ -8,6 +8,10 @@
 // restores it on Yes, moves it aside on No; refuses a damaged one with a notice.
 void offer_recovery_copy(Program& program);
 
+// Whether the match or screen differs from what the last text log save or load left (false
+// while the program starts).
+bool anything_unsaved(Program& program);
+
 // A text log now holds the match as the program shows it (saved or just loaded): nothing is
 // unsaved, and the copy goes.
 void note_match_saved(Program& program);

@@ -106,6 +106,9 @@ public:
     // Names a control for assistive technology (screen readers, braille displays): what it
     // is for, in code page 932. Changes nothing that shows or that the program reads back.
     virtual void set_accessible_name(ControlHandle control, const char* name) = 0;
+    // The main window's title (the page's document title): before and after in code page 932,
+    // and between them file_name, the last part of a path in the backend's native bytes.
+    virtual void set_window_title(const char* before, const char* file_name, const char* after) = 0;
     // Describes the main window for assistive technology: the status panel's lines, in code
     // page 932, separated by line feeds.
     virtual void set_window_description(const char* text) = 0;

@@ -475,6 +475,10 @@ void QtToolkit::set_accessible_name(ControlHandle control, const char* name) {
     if (w->accessibleName() != text) w->setAccessibleName(text);
 }
 
+void QtToolkit::set_window_title(const char* before, const char* file_name, const char* after) {
+    window_.setWindowTitle(from_cp932(before) + QFile::decodeName(file_name) + from_cp932(after));
+}
+
 void QtToolkit::set_window_description(const char* text) {
     window_.setAccessibleDescription(from_cp932(text));
 }

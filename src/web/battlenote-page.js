@@ -816,8 +816,9 @@
         paintText: paint_text,
         setAccessibleName: set_accessible_name,
         setWindowDescription: set_window_description,
-        setTitle: (bytes) => {
-            document.title = decode(bytes);
+        // The window's title: code page 932 bytes, then a file name and more bytes where given.
+        setTitle: (before, file_name = '', after = new Uint8Array()) => {
+            document.title = decode(before) + file_name + decode(after);
             area.setAttribute('aria-label', document.title);
         },
         // For the page's tests: the code page 932 form of a text, as the program gets it.

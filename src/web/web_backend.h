@@ -57,6 +57,7 @@ public:
     bool read_file(const char* path, std::string& bytes) override;
     WriteFailure write_file(const char* path, const std::string& bytes) override;
     void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_title(const char* before, const char* file_name, const char* after) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
     void start_copy_timer() override;

@@ -108,6 +108,12 @@ EM_JS(void, web_set_accessible_name, (int control, const char* name, int length)
     battlenotePage.setAccessibleName(control, HEAPU8.slice(name, name + length));
 });
 
+EM_JS(void, web_set_window_title, (const char* before, int before_length, const char* file_name,
+                                   const char* after, int after_length), {
+    battlenotePage.setTitle(HEAPU8.slice(before, before + before_length), UTF8ToString(file_name),
+                            HEAPU8.slice(after, after + after_length));
+});
+
 EM_JS(void, web_set_window_description, (const char* text, int length), {
     battlenotePage.setWindowDescription(HEAPU8.slice(text, text + length));
 });
@@ -244,6 +250,10 @@ bool WebToolkit::to_code_page_932(TextEncoding from, std::string_view text, std:
 
 void WebToolkit::set_accessible_name(ControlHandle control, const char* name) {
     if (control) web_set_accessible_name(handle_number(control), name, text_length(name));
+}
+
+void WebToolkit::set_window_title(const char* before, const char* file_name, const char* after) {
+    web_set_window_title(before, text_length(before), file_name, after, text_length(after));
 }
 
 void WebToolkit::set_window_description(const char* text) {

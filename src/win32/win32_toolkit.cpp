@@ -253,6 +253,11 @@ void Win32Toolkit::set_accessible_name(ControlHandle control, const char* name) 
     annotate(*this, hwnd_of(control), PROPID_ACC_NAME, EVENT_OBJECT_NAMECHANGE, name);
 }
 
+void Win32Toolkit::set_window_title(const char* before, const char* file_name, const char* after) {
+    const std::wstring title = wide_from_cp932(before) + wide_from_path_bytes(file_name) + wide_from_cp932(after);
+    SetWindowTextW(main_window, title.c_str());
+}
+
 void Win32Toolkit::set_window_description(const char* text) {
     annotate(*this, main_window, PROPID_ACC_DESCRIPTION, EVENT_OBJECT_DESCRIPTIONCHANGE, text);
 }

@@ -132,6 +132,10 @@ void HeadlessToolkit::set_accessible_name(ControlHandle handle, const char* name
     if (HeadlessControl* c = control(handle)) c->accessible_name = name;
 }
 
+void HeadlessToolkit::set_window_title(const char* before, const char* file_name, const char* after) {
+    window_title = std::string(before) + file_name + after;
+}
+
 void HeadlessToolkit::set_window_description(const char* text) {
     window_description = text;
     ++description_changes;

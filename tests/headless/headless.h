@@ -13,6 +13,7 @@
 #include "headless/memory_copy_store.h"
 #include "platform/posix_copy_store.h"
 #include "program/program.h"
+#include "program/ui_texts.h"
 
 struct HeadlessControl {
     std::string class_name;
@@ -66,6 +67,7 @@ public:
     bool read_file(const char* path, std::string& bytes) override;
     WriteFailure write_file(const char* path, const std::string& bytes) override;
     void set_accessible_name(ControlHandle control, const char* name) override;
+    void set_window_title(const char* before, const char* file_name, const char* after) override;
     void set_window_description(const char* text) override;
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
     void start_copy_timer() override;
@@ -76,6 +78,8 @@ public:
     std::vector<HeadlessControl> controls;  // every control ever created, in creation order
     int focus = -1;                         // index into controls
     int repaints = 0;
+    // Code page 932 but for a file name (the test's own bytes); as the window was made at first.
+    std::string window_title = text_window_title;
     std::string window_description;  // code page 932, lines separated by line feeds
     int description_changes = 0;
     std::vector<ShownMessage> messages;
