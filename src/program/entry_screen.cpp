@@ -2,6 +2,7 @@
 // opponent-lead buttons, and the pre-fill from "player.txt".
 #include "program/entry_screen.h"
 
+#include <cstring>
 #include <string>
 
 #include "model/sjis.h"
@@ -26,6 +27,10 @@ void prefill_from_player_file(Program& program) {
         tk.set_text(c[Slot::self_item + k], values.line[player_line_item(k)]);
         for (int j = 0; j < kPresetMoves; ++j)
             copy_text(program.state.preset_moves[k][j], values.line[player_line_move(k, j)]);
+        Program::PlayerRow& row = program.player_rows[k];
+        copy_text(row.name, values.line[player_line_name(k)]);
+        copy_text(row.item, values.line[player_line_item(k)]);
+        std::memcpy(row.moves, program.state.preset_moves[k], sizeof row.moves);
     }
     if (replaced) tk.show_message(text_characters_replaced, "");
 }

@@ -8,6 +8,7 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "program/go_to_turn.h"
+#include "program/loaded_match.h"
 #include "program/log_command_texts.h"
 #include "program/recovery.h"
 #include "program/save_path.h"
@@ -76,6 +77,7 @@ int load_text_log(Program& program) {
     // Build the turn screen from the loaded match, then show loaded turn 1 by moving back to it,
     // which stores nothing.
     MatchState& s = program.state;
+    continue_loaded_match(program);
     s.current_turn = -1;
     go_to_turn(program, 1);
     s.current_turn = 2;

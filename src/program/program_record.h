@@ -41,6 +41,13 @@ struct Program {
     // The panel's text as the window system was last given it.
     char panel_description[kPanelText];
     RecoveryMarks recovery;
+    // The user's own creatures as "player.txt" gave them, row by row: a loaded log's team, in
+    // its own order, takes the preset moves of these rows by name.
+    struct PlayerRow {
+        char name[kShortText];
+        char item[kShortText];
+        char moves[kPresetMoves][kShortText];
+    } player_rows[kTeamSize];
     // What the window's title shows beside the program's name.
     struct Title {
         char file_name[kDialogTextBytes];  // native bytes; empty before any save or load
