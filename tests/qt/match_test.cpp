@@ -565,6 +565,101 @@ private slots:
         QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
     }
 
+    // HP typed with the input method on comes as full-width digits and is stored as its number;
+    // the title names the text log once it is saved, with "*" after a change.
+    void hp_in_full_width_digits_and_the_title() {
+        ProgramRun s;
+        const QString name = u("たいせんき ver0.05");
+        QCOMPARE(s.window().windowTitle(), name);
+        enter_example_teams(s, literal_names());
+        s.click(200);
+        s.type(126, u("６０"));
+        s.type(127, u("1０0"));
+        s.click(203);
+        QVERIFY(shows_text(s, 30, 85, u("自分:A4＠I4 60％ 普通 ")));
+        QVERIFY(shows_text(s, 30, 105, u("相手:B3 100％ 普通 ")));
+        QCOMPARE(s.window().windowTitle(), name);
+        QVERIFY(save(s, 204, QDir::current().filePath(u("試合1"))));
+        const QString log = decode_cp932(read_bytes(QDir::current().filePath(u("試合1.txt"))));
+        QVERIFY2(log.contains(u("【2ターン目(普通)】\r\n自分:A4＠I4 60％ 普通 \r\n相手:B3 100％ 普通 \r\n")),
+                 qPrintable(log));
+        QCOMPARE(s.window().windowTitle(), u("試合1.txt - ") + name);
+        s.type(120, u("M1"));
+        QCOMPARE(s.window().windowTitle(), u("*試合1.txt - ") + name);
+    }
+
+    // "|" and "ポ|ケ" typed into every text of the match: every row of the wiki log's table keeps
+    // its three cells, each showing the text as typed.
+    void wiki_log_keeps_every_bar_inside_its_cell() {
+        ProgramRun s;
+        Names names = literal_names();
+        for (auto& [key, text] : names) text += u("|ポ|ケ");
+        enter_example_teams(s, names);
+        s.click(200);
+        play_example_turns(s, names);
+        QVERIFY(save(s, 206, QDir::current().filePath(u("bars.txt"))));
+        const QStringList lines = decode_cp932(read_bytes(QDir::current().filePath(u("bars.txt")))).split(u("\r\n"));
+        QCOMPARE(lines.value(2), u("-A4|ポ|ケ＠I4|ポ|ケ"));
+        QCOMPARE(lines.value(17), u("X|ポ|ケ"));
+        const QString self = u("A4|ポ|ケ＠I4|ポ|ケ");
+        const QString opponent = u("B3|ポ|ケ");
+        const QList<QStringList> rows = {
+            {u(">"), u(">"), u("&color(blue){") + self + u("} 100％ 普通 &br()&color(red){") + opponent + u("} 100％ 普通 ")},
+            {u("1ターン目(普通)"), u("BGCOLOR(#aaf):") + self, u("M1|ポ|ケ")},
+            {u("~"), u("BGCOLOR(#faa):") + opponent, u("M2|ポ|ケ")},
+            {u(">"), u(">"), u("&color(blue){") + self + u("} 60％ 毒 &br()&color(red){") + opponent + u("} 75％ 普通 Z|ポ|ケ")},
+            {u("2ターン目(雨)"), u("BGCOLOR(#faa):") + opponent, u("M3|ポ|ケ")},
+            {u("~"), u("BGCOLOR(#aaf):") + self, u("M4|ポ|ケ")},
+            {u(">"), u(">"), u("Y|ポ|ケ")},
+        };
+        QCOMPARE(lines.size(), 26);
+        for (int r = 0; r < rows.size(); ++r) {
+            // The row as the wiki reads it: decoded, split at its "|", "&#124;" shown as "|".
+            const QString row = lines[18 + r];
+            QVERIFY2(row.startsWith(u("|")) && row.endsWith(u("|")), qPrintable(row));
+            QStringList cells = row.mid(1, row.size() - 2).split(u("|"));
+            for (QString& cell : cells) cell.replace(u("&#124;"), u("|"));
+            QCOMPARE(cells, rows[r]);
+        }
+    }
+
+    // A log loaded with player.txt in another order: the moves follow the creatures by name, and
+    // the turn after the last one read starts as that turn started.
+    void loaded_log_goes_on_with_its_moves_and_end_state() {
+        QString player = u("P\n");
+        for (int k = 5; k >= 0; --k) {
+            player += QStringLiteral("A%1\nI%1\n").arg(k);
+            for (int j = 1; j <= 4; ++j) player += QStringLiteral("A%1").arg(k) + u("の技") + QString::number(j) + u("\n");
+        }
+        QFile file(QDir::current().filePath(u("player.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(to_cp932(player)));
+        file.close();
+        QFile::copy(QStringLiteral(BATTLENOTE_FIXTURES "/example.txt"), QDir::current().filePath(u("example.txt")));
+
+        ProgramRun s;
+        {
+            DialogAnswer answer = DialogAnswer::file(QDir::current().filePath(u("example.txt")));
+            s.click(207);
+            QVERIFY(answer.answered());
+        }
+        QCOMPARE(s.window().windowTitle(), u("example.txt - たいせんき ver0.05"));
+        QCOMPARE(s.text(1200), u("A4の技1"));
+        QCOMPARE(s.text(1203), u("A4の技4"));
+        s.click(203);
+        QVERIFY(shows_text(s, 10, 10, u("2ターン目")));
+        QCOMPARE(s.text(300), u("A4＠I4"));
+        QCOMPARE(s.text(302), u("毒"));
+        QCOMPARE(s.text(126), u("60"));
+        QCOMPARE(s.text(301), u("B3"));
+        QCOMPARE(s.text(127), u("75"));
+        QCOMPARE(s.text(123), u("Z"));
+        s.choose(300, 1);
+        s.click(203);
+        QVERIFY(shows_text(s, 10, 10, u("3ターン目")));
+        QCOMPARE(s.text(1200), u("A0の技1"));
+    }
+
     // Last: it runs the application's own loop to its end, as main() does.
     void closing_the_window_ends_with_zero_and_writes_nothing() {
         ProgramRun s;
