@@ -496,10 +496,15 @@ void load_and_continue(const Paths& paths) {
     CHECK(choice(app, 301) == 0 && choice(app, 303) == 0 && text(app, 127) == L"75" && text(app, 123) == L"Z");
     CHECK(text(app, 124).empty());
 
+    // The title names the loaded file.
+    CHECK(text(app.main) == L"\u5bfe\u6226.txt - " + from_cp932(text_window_title));
     click(app, 203);
     CHECK(text(app, 120) == L"M3" && text(app, 121) == L"M4" && text(app, 124) == L"Y");
     CHECK(text(nth_control(app, 201, 0)) == from_cp932(text_opponent));
     CHECK(choice(app, 304) == 2);
+    // The last turn read ends as it began: the log holds no later state.
+    CHECK(choice(app, 300) == 0 && choice(app, 302) == 2 && text(app, 126) == L"60" && text(app, 122).empty());
+    CHECK(choice(app, 301) == 0 && choice(app, 303) == 0 && text(app, 127) == L"75" && text(app, 123) == L"Z");
 
     if (save_as(app, 204, out + L"\\again.txt")) same_file(out + L"\\again.txt", paths.fixtures + L"\\example.txt");
 
@@ -544,6 +549,76 @@ void load_and_continue(const Paths& paths) {
     CHECK(read_file(read_only, kept) && kept == "keep");
     SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
     CHECK(folder_listing(out).size() == 4);  // the loaded log, two saves, the read-only file
+    closes_with_code_0(app);
+}
+
+// HP typed as the input method gives it ("６０") and "|" with "ポ|ケ" in the texts of the match:
+// the text log stores 60, every row of the wiki log's table keeps its three cells; the title
+// names the text log once it is saved, with "*" after a change.
+void typed_as_recorded(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"typed");
+    if (!start(app, paths, folder)) return;
+    const std::wstring program_name = from_cp932(text_window_title);
+    CHECK(text(app.main) == program_name);
+    const std::wstring bars = L"|\u30dd|\u30b1";  // |ポ|ケ
+    type(app, 1000, L"P");
+    for (int k = 0; k < 6; ++k) {
+        type(app, 100 + k, L"A" + std::to_wstring(k) + bars);
+        type(app, 106 + k, L"I" + std::to_wstring(k) + bars);
+        type(app, 112 + k, L"B" + std::to_wstring(k) + bars);
+    }
+    type(app, 1001, L"Q");
+    pick_three(app);
+    click(app, 200);
+    type(app, 120, L"M1" + bars);
+    type(app, 121, L"M2" + bars);
+    type(app, 122, L"S" + bars);
+    type(app, 123, L"O" + bars);
+    type(app, 124, L"C" + bars);
+    type(app, 126, L"\uff16\uff10");  // ６０
+    type(app, 127, L"1\uff100");      // 1０0
+    click(app, 203);
+    CHECK(text(app.main) == program_name);
+    std::string bytes;
+    if (save_as(app, 204, folder + L"\\\u8a66\u5408" L"1", folder + L"\\\u8a66\u5408" L"1.txt") &&
+        read_file(folder + L"\\\u8a66\u5408" L"1.txt", bytes)) {  // 試合1
+        const std::wstring log = from_cp932(bytes);
+        CHECK_DETAIL(log.find(L"\uff05 \u666e\u901a S") != std::wstring::npos, utf8(log));
+        CHECK_DETAIL(log.find(L"A0" + bars + L"\uff20I0" + bars + L" 60\uff05") != std::wstring::npos, utf8(log));  // ＠ ％
+        CHECK_DETAIL(log.find(L"B0" + bars + L" 100\uff05") != std::wstring::npos, utf8(log));
+    }
+    CHECK(text(app.main) == L"\u8a66\u5408" L"1.txt - " + program_name);
+    type(app, 120, L"M3");
+    CHECK(text(app.main) == L"*\u8a66\u5408" L"1.txt - " + program_name);
+
+    if (save_as(app, 206, folder + L"\\bars.txt") && read_file(folder + L"\\bars.txt", bytes)) {
+        // The table's rows as the wiki reads them: decoded, split at "|", "&#124;" shown as "|".
+        std::wstring log = from_cp932(bytes);
+        int rows = 0;
+        for (std::size_t at = 0, end; (end = log.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+            std::wstring line = log.substr(at, end - at);
+            if (line.empty() || line[0] != L'|') continue;
+            ++rows;
+            std::vector<std::wstring> cells;
+            std::wstring cell;
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                if (line[i] != L'|') {
+                    cell += line[i];
+                    continue;
+                }
+                for (std::size_t r; (r = cell.find(L"&#124;")) != std::wstring::npos;) cell.replace(r, 6, L"|");
+                cells.push_back(cell);
+                cell.clear();
+            }
+            CHECK_DETAIL(cells.size() == 3 && cell.empty(), utf8(line));
+            if (cells.size() == 3 && line.find(L"BGCOLOR(#aaf)") != std::wstring::npos) {
+                CHECK_DETAIL(cells[1] == L"BGCOLOR(#aaf):A0" + bars + L"\uff20I0" + bars, utf8(line));
+            }
+        }
+        // Turn 1 with its comment row, turn 2 without: three rows each and the comment.
+        CHECK_DETAIL(rows == 7, utf8(log));
+    }
     closes_with_code_0(app);
 }
 
@@ -866,6 +941,7 @@ const Scenario kScenarios[] = {
     {"player-file", japanese_player_file},
     {"example", example_in_three_formats},
     {"load", load_and_continue},
+    {"typed", typed_as_recorded},
     {"cut-log", cut_log},
     {"fit", window_fits_and_scrolls},
     {"utf8-log", utf8_log},
