@@ -353,7 +353,10 @@ TEST_F(Convert, ReplacesAnExistingOutput) {
 // there.
 TEST_F(Convert, WritesOverAnOutputWhereNoRoomCanBeTakenInAdvance) {
     if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace to fail fallocate";
-    run_as = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=fallocate",
+    // The leak checker of a sanitizer build cannot run under strace.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    run_as = {"/usr/bin/env", std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0",
+              "/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=fallocate",
               "-e", "inject=fallocate:error=EOPNOTSUPP"};
     const fs::path shut = dir / "shut";
     fs::create_directories(shut);

@@ -49,8 +49,13 @@ int run_under_strace(const std::vector<std::string>& options, const std::string&
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {std::string(variable) + "=" + value};
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    // The leak checker of a sanitizer build cannot run under strace.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {std::string(variable) + "=" + value,
+                                    std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
