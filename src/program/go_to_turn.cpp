@@ -6,6 +6,7 @@
 
 #include "model/format.h"
 #include "program/accessible_names.h"
+#include "program/follow_creature.h"
 #include "program/turn_marks.h"
 #include "program/turn_screen.h"
 
@@ -91,6 +92,7 @@ void go_to_turn(Program& program, int target) {
     } else if (target < t && t >= 2) {
         move_back(program, target);
     }
+    note_shown_values(program);
     // Named here as well as after the command, since a command may go on to show a notice.
     name_controls(program);
     describe_window(program);

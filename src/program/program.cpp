@@ -6,6 +6,7 @@
 
 #include "program/accessible_names.h"
 #include "program/entry_screen.h"
+#include "program/follow_creature.h"
 #include "program/go_to_turn.h"
 #include "program/log_commands.h"
 #include "program/status_panel.h"
@@ -100,4 +101,10 @@ int program_command(Program& program, int id) {
     describe_window(program);
     title_follows_change(program);
     return result;
+}
+
+void program_choice(Program& program, int id) {
+    if (const ControlRow* row = find_row(screen_rows_for_turn(program.state.current_turn), id))
+        follow_chosen_creature(program, *row);
+    program_command(program, id);
 }

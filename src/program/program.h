@@ -18,3 +18,6 @@ void program_paint(Program& program, Painter& painter);
 
 // A control reported command id; returns the message result (-1 for a cancelled dialog).
 int program_command(Program& program, int id);
+
+// The user changed the choice of list id (the program's own choices are never reported).
+void program_choice(Program& program, int id);

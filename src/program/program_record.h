@@ -27,6 +27,14 @@ struct RecoveryMarks {
     bool started;              // start-up is over: changes from now on are the user's
 };
 
+// What the values that follow a side's chosen creature showed when the program last set them, in
+// the order of the turn screen's rows, and the choice of each side's list then.
+inline constexpr int kFollowingValues = 6;
+struct FollowMarks {
+    int chooser[2];  // the user's side, the opponent's
+    char value[kFollowingValues][kShortText];
+};
+
 // Room for the status panel's lines as one text.
 inline constexpr int kPanelText = 1024;
 
@@ -53,4 +61,5 @@ struct Program {
         char file_name[kDialogTextBytes];  // native bytes; empty before any save or load
         bool unsaved;
     } title;
+    FollowMarks follow;
 };

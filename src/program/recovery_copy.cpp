@@ -10,6 +10,7 @@
 
 #include "model/names.h"
 #include "program/entry_screen.h"
+#include "program/follow_creature.h"
 #include "program/turn_marks.h"
 #include "program/turn_screen.h"
 
@@ -302,4 +303,5 @@ void restore_recovery_copy(Program& program, const RecoveryCopy& copy) {
     }
     std::memcpy(program.dialog_path, copy.screen.dialog_path, sizeof program.dialog_path);
     std::memcpy(program.dialog_title, copy.screen.dialog_title, sizeof program.dialog_title);
+    note_shown_values(program);
 }

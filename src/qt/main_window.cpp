@@ -145,6 +145,8 @@ QWidget* MainWindow::control(int id, int nth) const {
 
 void MainWindow::report_click(int id) { program_command(program_, id); }
 
+void MainWindow::report_choice(int id) { program_choice(program_, id); }
+
 bool MainWindow::focusNextPrevChild(bool next) {
     const std::vector<QtControl>& list = controls();
     const int n = static_cast<int>(list.size());

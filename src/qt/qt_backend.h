@@ -107,6 +107,8 @@ public:
     void bring_into_view(QWidget* w);
 
     void report_click(int id);
+    // The user chose an item of a list (activated; never the program's own choice).
+    void report_choice(int id);
     // An edit's text or a list's choice changed.
     void report_change();
     void start_copy_timer();

@@ -312,6 +312,8 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
         QObject::connect(list, &QComboBox::currentIndexChanged, &window_, [this] { window_.report_change(); });
+        const int id = request.id;
+        QObject::connect(list, &QComboBox::activated, &window_, [this, id] { window_.report_choice(id); });
         w = list;
     } else {
         return nullptr;

@@ -164,7 +164,10 @@
                 if (!globalThis.battlenoteEarlyPresses) command(id);
             });
         } else {
-            element.addEventListener('change', start_copy_timer);
+            element.addEventListener('change', () => {
+                start_copy_timer();
+                choice(id);
+            });
         }
     }
 
@@ -500,6 +503,11 @@
 
     function command(id) {
         return run_call(() => Module.ccall('web_command', 'number', ['number'], [id], { async: true }));
+    }
+
+    // A list's change event comes of the user alone; the program's own choices send none.
+    function choice(id) {
+        return run_call(() => Module.ccall('web_choice', null, ['number'], [id], { async: true }));
     }
 
     // ---- The notice and the file dialogs ----------------------------------------------------

@@ -39,6 +39,9 @@ EMSCRIPTEN_KEEPALIVE void web_paint() {
 
 EMSCRIPTEN_KEEPALIVE int web_command(int id) { return program_command(program, id); }
 
+// The user chose an item of list id.
+EMSCRIPTEN_KEEPALIVE void web_choice(int id) { program_choice(program, id); }
+
 // The copy timer fired or the page is being hidden.
 EMSCRIPTEN_KEEPALIVE void web_keep_copy() { program_keep_copy(program); }
 

@@ -72,6 +72,11 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         PostQuitMessage(0);
         return 0;
     case WM_COMMAND:
+        // A list tells the user's choice alone; the program's own choices send no notification.
+        if (HIWORD(wparam) == CBN_SELCHANGE) {
+            program_choice(program, LOWORD(wparam));
+            return 0;
+        }
         return program_command(program, LOWORD(wparam));
     default:
         return DefWindowProcW(window, message, wparam, lparam);

@@ -202,7 +202,7 @@ void HeadlessApp::type(int id, const std::string& text) {
 void HeadlessApp::choose(int id, int index) {
     HeadlessControl& c = toolkit_.controls[get(id).order];
     if (index >= 0 && index < static_cast<int>(c.items.size())) c.choice = index;
-    program_command(*program_, id);
+    program_choice(*program_, id);
 }
 
 int HeadlessApp::click(int id, int nth) {

@@ -125,7 +125,8 @@ public:
     std::vector<const HeadlessControl*> live_controls() const;
 
     // The user's actions. Typing replaces the edit's contents (code page 932 bytes) and, like
-    // an edit's change notification, reaches the command dispatch; so does choosing an item.
+    // an edit's change notification, reaches the command dispatch; choosing an item reaches it
+    // as the user's choice.
     void type(int id, const std::string& text);
     void choose(int id, int index);
     int click(int id, int nth = 0);

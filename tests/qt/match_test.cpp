@@ -6,6 +6,7 @@
 #include "qt/cp932.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -230,6 +231,41 @@ private slots:
         QVERIFY(!s.control(1000));
         QVERIFY(s.control(120));
         QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
+    }
+
+    // Choosing another creature in play shows its own latest state; what the user typed stays;
+    // the program's own choice, on a move back, shows the stored turn.
+    void values_follow_the_chosen_creature() {
+        ProgramRun s;
+        const Names n = literal_names();
+        enter_example_teams(s, n);
+        s.click(200);
+        s.type(127, u("40"));
+        s.choose(303, 1);
+        s.type(123, u("Z"));
+        s.click(203);
+        auto* status = qobject_cast<QComboBox*>(s.control(303));
+        QVERIFY(status);
+        s.choose(301, 5);  // B3 faints, B5 comes in: never in play
+        QCOMPARE(s.text(127), u("100"));
+        QCOMPARE(status->currentIndex(), 0);
+        QCOMPARE(s.text(123), QString());
+        s.choose(301, 3);  // back to B3, as it began turn 2
+        QCOMPARE(s.text(127), u("40"));
+        QCOMPARE(status->currentIndex(), 1);
+        QCOMPARE(s.text(123), u("Z"));
+        s.type(127, u("15"));
+        s.choose(301, 4);
+        QCOMPARE(s.text(127), u("15"));  // typed: the user's
+        QCOMPARE(status->currentIndex(), 0);
+        QCOMPARE(s.text(123), QString());
+        s.click(203);
+        QCOMPARE(s.program().state.opponent_team[4].hp_percent[2], 15);
+        s.click(205);  // turn 2 again: the stored end state, B4 at 15
+        QCOMPARE(qobject_cast<QComboBox*>(s.control(301))->currentIndex(), 4);
+        QCOMPARE(s.text(127), u("15"));
+        s.choose(301, 3);
+        QCOMPARE(s.text(127), u("40"));
     }
 
     void turn_screen_tabs_marks_and_preset_moves() {
