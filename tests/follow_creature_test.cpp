@@ -190,4 +190,43 @@ TEST(FollowChosenCreature, TheNextTurnStoresTheFollowedValues) {
     EXPECT_EQ(s.opponent_team[5].status[3], 0);
 }
 
+// A load and a restored copy put the program's own values on the screen, which then follow.
+TEST(FollowChosenCreature, ALoadAndARestoredCopyShowTheProgramsOwnValues) {
+    ScratchFolder folder;
+    {
+        HeadlessApp saving;
+        start_turn_two(saving);
+        saving.answer_dialog(folder.file("match.txt"));
+        saving.click(204);
+    }
+    HeadlessApp loaded;
+    loaded.create();
+    loaded.answer_dialog(folder.file("match.txt"));
+    loaded.click(207);
+    ASSERT_EQ(loaded.state().current_turn, 1);
+    loaded.choose(301, 5);
+    EXPECT_EQ(shown(loaded, true).hp, "100");
+    loaded.choose(301, 0);  // the loaded lead is team entry 0, as it began turn 2
+    EXPECT_EQ(shown(loaded, true).hp, "40");
+    EXPECT_EQ(shown(loaded, true).other, "Z");
+
+    MemoryCopyPlace place;
+    {
+        HeadlessApp ended;
+        ended.keep_copies_in(place);
+        start_turn_two(ended);
+        ended.type(127, "10");
+        ended.fire_copy_timer();
+        ended.crash();
+    }
+    HeadlessApp restored;
+    restored.keep_copies_in(place);
+    restored.toolkit().question_answers = {true};
+    restored.create();
+    ASSERT_EQ(restored.text(127), "10");
+    restored.choose(301, 5);
+    EXPECT_EQ(shown(restored, true).hp, "100");
+    EXPECT_EQ(shown(restored, true).other, "");
+}
+
 }  // namespace
