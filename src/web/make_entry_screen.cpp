@@ -99,6 +99,7 @@ public:
     void set_accessible_name(ControlHandle control, const char* name) override {
         if (Recorded* r = find(control)) r->name = name;
     }
+    void set_window_title(const char*, const char*, const char*) override {}
     void set_window_description(const char* text) override { description = text; }
     bool to_code_page_932(TextEncoding, std::string_view text, std::string& out) override {
         out.assign(text);
