@@ -33,17 +33,21 @@ const MARK = `new Promise((resolve) => {
 const FRAME_MARK = (name) => `<script>requestAnimationFrame(() => requestAnimationFrame(() => ` +
     `performance.mark(${JSON.stringify(name)})));</script>`;
 
-// Presses the first pick button the moment it is in the page, and marks the frame after the one
-// that shows the press acted on.
+// Presses the first pick button the moment it is in the page with its caption, and marks the
+// frame after the one that shows the press acted on. A second press takes the pick back, so
+// that the page leaves no unsaved work (and no recovery copy for the next load to offer).
 const PRESS = `new MutationObserver((changes, observer) => {
     const button = document.querySelector('#window button[data-id="1100"]');
-    if (!button) return;
+    if (!button || !button.textContent) return;
     observer.disconnect();
     const caption = button.textContent;
     new MutationObserver((changes, observer) => {
         if (button.textContent === caption) return;
         observer.disconnect();
-        requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('battlenote-pressed')));
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            performance.mark('battlenote-pressed');
+            button.click();
+        }));
     }).observe(button, { childList: true, characterData: true, subtree: true });
     button.click();
 }).observe(document, { childList: true, subtree: true });`;
@@ -62,6 +66,7 @@ async function firstFrame(browser, url, name, context, ready = false) {
     });
     const ms = await mark(name);
     const pressed = ready ? await mark('battlenote-pressed') : null;
+    if (ready) await page.waitFor('document.querySelector(\'#window button[data-id="1100"]\').textContent === "控"');
     await page.close();
     return ready ? { ms, pressed } : ms;
 }
