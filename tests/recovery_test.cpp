@@ -18,11 +18,13 @@
 #include "headless/invariants.h"
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
+#include "logs_support.h"
 #include "program/recovery_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using logs_test::read_fixture;
 
 // 12 December 2026, 23:40 UTC.
 constexpr std::int64_t kDecember12 = 1797118800;
@@ -263,6 +265,14 @@ TEST_F(Recovery, DamagedCopiesAreRefusedWithOneNoticeAndSetAside) {
         {"a text longer than its field", with(name_length + 1, 1)},
         {"a zero byte in a text", with(name_length + 2, 0)},
         {"larger than any copy", std::string(kRecoveryCopyLimit + 1, 'B')},
+        // Texts no edit and no loaded file gives: line breaks and control bytes in a one-line
+        // field, a lead byte without its trail, a byte no window shows.
+        {"CR LF in a name", with(name_length + 2, '\r').replace(name_length + 3, 1, "\n")},
+        {"an escape in a name", with(name_length + 3, '\x1b')},
+        {"a lone lead byte ending a name", with(name_length + 3, '\x82')},
+        {"a byte no window shows", with(name_length + 2, '\xff')},
+        // Found by fuzzing: turn 20 stored after turns that are not.
+        {"a stored turn after one that is not", read_fixture("recovery-turn-gap.copy")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "model/names.h"
+#include "model/sjis.h"
 #include "program/entry_screen.h"
 #include "program/follow_creature.h"
 #include "program/turn_marks.h"
@@ -36,7 +37,8 @@ void for_each_kept_row(int current_turn, F f) {
 }
 
 // Every field of the copy, in order. current_turn comes first, as it decides which screen's
-// controls follow.
+// controls follow. Texts are of three kinds: one line of code page 932 (text), a multi-line
+// comment (lines) and the dialogs' paths and file names in the system's own bytes (native).
 template <typename Visitor>
 void walk_copy(Visitor& v, MatchState& s, ScreenValues& screen) {
     v.number(s.current_turn, 0, kTurns);
@@ -62,20 +64,22 @@ void walk_copy(Visitor& v, MatchState& s, ScreenValues& screen) {
         v.number(turn.self_active, 0, kTeamSize - 1);
         v.number(turn.opponent_active, 0, kTeamSize - 1);
         v.number(turn.weather, 0, kWeatherCount - 1);
-        v.text(turn.comment);
+        v.lines(turn.comment);
         v.flag(s.turn_committed[t]);
     }
     v.number(s.opponent_first, 0, 1);
     v.text(s.self_player_name);
     v.text(s.opponent_player_name);
-    v.text(s.selection_comment);
+    v.lines(s.selection_comment);
     for (auto& moves : s.preset_moves)
         for (auto& move : moves) v.text(move);
 
-    for_each_kept_row(s.current_turn, [&](const ControlRow& row) { v.kept(screen[row.slot], row.keep); });
+    for_each_kept_row(s.current_turn, [&](const ControlRow& row) {
+        v.kept(screen[row.slot], row.keep, row.kind == ControlKind::multi_line_edit);
+    });
     v.dialog_texts_follow();
-    v.text(screen.dialog_path);
-    v.text(screen.dialog_title);
+    v.native(screen.dialog_path);
+    v.native(screen.dialog_title);
 }
 
 std::size_t bounded_length(const char* text, std::size_t limit) {
@@ -106,7 +110,11 @@ struct CopyWriter {
         put_bytes(out, length, 2);
         out.append(text, length);
     }
-    void kept(KeptValue& value, Keep keep) {
+    template <std::size_t N>
+    void lines(char (&field)[N]) { text(field); }
+    template <std::size_t N>
+    void native(char (&field)[N]) { text(field); }
+    void kept(KeptValue& value, Keep keep, bool) {
         if (keep.kind == Keep::choice) {
             number(value.choice, 0, keep.limit - 1);
         } else {
@@ -127,9 +135,33 @@ struct CopySize {
     void text(char (&text)[N]) {
         bytes += 2 + bounded_length(text, N - 1);
     }
-    void kept(KeptValue& value, Keep keep) { bytes += keep.kind == Keep::choice ? 4 : 2 + value.text.size(); }
+    template <std::size_t N>
+    void lines(char (&field)[N]) { text(field); }
+    template <std::size_t N>
+    void native(char (&field)[N]) { text(field); }
+    void kept(KeptValue& value, Keep keep, bool) { bytes += keep.kind == Keep::choice ? 4 : 2 + value.text.size(); }
     void dialog_texts_follow() {}
 };
+
+enum class TextKind { line, lines, native };
+
+// Whether bytes are code page 932 text as every window shows it (whole two-byte characters, no
+// byte that stands for nothing) without control bytes, but for tab, and for CR and LF in a
+// multi-line text.
+bool held_text(const unsigned char* bytes, std::size_t length, bool multi_line) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char b = bytes[i];
+        if (is_sjis_lead(b)) {
+            if (i + 1 == length || !is_sjis_trail(bytes[i + 1])) return false;
+            ++i;
+        } else if (b == 0x80 || b == 0xA0 || b >= 0xFD || b == 0x7F) {
+            return false;
+        } else if (b < 0x20 && b != '\t' && !(multi_line && (b == '\r' || b == '\n'))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct CopyReader {
     const unsigned char* p;
@@ -158,33 +190,40 @@ struct CopyReader {
         number(n, 0, 1);
         value = static_cast<std::uint8_t>(n);
     }
-    template <std::size_t N>
-    void text(char (&text)[N]) {
-        std::uint32_t length;
-        if (!take(length, 2)) return;
-        // A text the program could not hold, or one with a zero byte, which no control gives.
-        if (length >= N || end - p < static_cast<std::ptrdiff_t>(length) ||
-            std::memchr(p, 0, length) != nullptr) {
+    // Whether length bytes at p can be a text of at most limit - 1 bytes: one the program could
+    // not hold, one with a zero byte, which no control gives, and a code page 932 text other
+    // than the program's edits and loaded files give are refused.
+    bool takes_text(std::uint32_t length, std::size_t limit, TextKind kind) {
+        if (!ok) return false;
+        if (length >= limit || end - p < static_cast<std::ptrdiff_t>(length) ||
+            std::memchr(p, 0, length) != nullptr ||
+            (kind != TextKind::native && !held_text(p, length, kind == TextKind::lines)))
             ok = false;
-            return;
-        }
+        return ok;
+    }
+    template <std::size_t N>
+    void field(char (&text)[N], TextKind kind) {
+        std::uint32_t length;
+        if (!take(length, 2) || !takes_text(length, N, kind)) return;
         std::memcpy(text, p, length);
         text[length] = '\0';
         p += length;
     }
-    void kept(KeptValue& value, Keep keep) {
+    template <std::size_t N>
+    void text(char (&text)[N]) { field(text, TextKind::line); }
+    template <std::size_t N>
+    void lines(char (&text)[N]) { field(text, TextKind::lines); }
+    template <std::size_t N>
+    void native(char (&text)[N]) { field(text, TextKind::native); }
+    void kept(KeptValue& value, Keep keep, bool multi_line) {
         if (keep.kind == Keep::choice) {
             number(value.choice, 0, keep.limit - 1);
             return;
         }
         std::uint32_t length;
-        if (!take(length, 2)) return;
-        // As for a text of the match: one the control could not hold, or with a zero byte.
-        if (length >= static_cast<std::uint32_t>(keep.limit) || end - p < static_cast<std::ptrdiff_t>(length) ||
-            std::memchr(p, 0, length) != nullptr) {
-            ok = false;
+        if (!take(length, 2) ||
+            !takes_text(length, static_cast<std::size_t>(keep.limit), multi_line ? TextKind::lines : TextKind::line))
             return;
-        }
         value.text.assign(reinterpret_cast<const char*>(p), length);
         p += length;
     }
@@ -214,6 +253,16 @@ void read_screen(Program& program, ScreenValues& screen) {
     std::memcpy(screen.dialog_title, program.dialog_title, sizeof screen.dialog_title);
     screen.dialog_path[kDialogTextBytes - 1] = '\0';
     screen.dialog_title[kDialogTextBytes - 1] = '\0';
+}
+
+// The stored turns are one unbroken run from turn 1, and the turn on screen follows a stored
+// one (or is turn 1).
+bool turns_sound(const MatchState& s) {
+    int stored = 0;
+    while (stored < kTurns && s.turn_committed[stored] == 1) ++stored;
+    for (int t = stored; t < kTurns; ++t)
+        if (s.turn_committed[t] != 0) return false;
+    return s.current_turn <= stored + 1;
 }
 
 // The picks are kept in order and without a repeat, and a turn is shown only with three.
@@ -262,7 +311,8 @@ CopyRead read_recovery_copy(std::string_view bytes, RecoveryCopy& copy) {
     copy.written_at = static_cast<std::int64_t>(time);
     CopyReader reader{p + kRecoveryHeaderBytes, p + bytes.size()};
     walk_copy(reader, copy.state, copy.screen);
-    if (!reader.ok || reader.p != reader.end || !picks_sound(copy.state)) return CopyRead::damaged;
+    if (!reader.ok || reader.p != reader.end || !picks_sound(copy.state) || !turns_sound(copy.state))
+        return CopyRead::damaged;
     return CopyRead::read;
 }
 
