@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "headless/scenario.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
+#include "platform/posix_copy_store.h"
 #include "program/recovery_copy.h"
 
 namespace {
@@ -321,6 +323,122 @@ TEST_F(Recovery, NoPlaceForCopiesIsToldOnceAndChangesNothingElse) {
     blocked->type(1001, "R");
     blocked->fire_copy_timer();
     EXPECT_EQ(blocked->toolkit().messages.size(), 1u);
+}
+
+// What else the copies' folder may hold: links, folders and files named like copies, the new
+// files of programs killed while making them.
+TEST_F(Recovery, ALinkNamedLikeACopyIsSetAsideAndNeverWrittenThrough) {
+    auto source = start();
+    play_example(*source);
+    const std::string good = copy_of(*source, kDecember12);
+    source->crash();
+    // The link leads to a file of the user's that holds a sound copy.
+    folder_.write("users-file", good);
+    fs::create_directories(state_);
+    fs::create_symlink(folder_.file("users-file"), state_ + "/5-5-5.copy");
+    auto app = start({true});
+    EXPECT_TRUE(app->toolkit().questions.empty());
+    ASSERT_EQ(app->toolkit().messages.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(state_ + "/discarded.copy"));
+    app->type(1001, "new");
+    app->fire_copy_timer();
+    app->close();
+    EXPECT_EQ(folder_.read("users-file"), good);
+
+    // The link in the program's own place is replaced, not written through.
+    auto writer = start();
+    writer->type(1001, "one");
+    writer->fire_copy_timer();
+    std::string own;
+    for (const auto& entry : fs::directory_iterator(state_))
+        if (entry.path().extension() == ".copy" && entry.path().filename() != "discarded.copy") own = entry.path();
+    ASSERT_FALSE(own.empty());
+    fs::remove(own);
+    fs::create_symlink(folder_.file("users-file"), own);
+    writer->type(1001, "two");
+    writer->fire_copy_timer();
+    EXPECT_EQ(folder_.read("users-file"), good);
+    EXPECT_FALSE(fs::is_symlink(own));
+}
+
+TEST_F(Recovery, AFolderNamedLikeACopyIsLeftAloneWithoutANotice) {
+    fs::create_directories(state_ + "/6-6-6.copy");
+    for (int run = 0; run < 2; ++run) {
+        auto app = start({true});
+        EXPECT_TRUE(app->toolkit().messages.empty());
+        EXPECT_TRUE(app->toolkit().questions.empty());
+        app->close();
+    }
+    EXPECT_TRUE(fs::is_directory(state_ + "/6-6-6.copy"));
+}
+
+TEST_F(Recovery, NewFilesOfKilledProgramsGoOnceAMinuteOld) {
+    fs::create_directories(state_);
+    const char* const stale[] = {"copy-Ab3dE6", "lock-Q1w2E3", "4-4-4.copy.GIsuxo"};
+    for (const char* name : stale) {
+        folder_.write("state/" + std::string(name), "newer text");
+        fs::last_write_time(state_ + "/" + name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    folder_.write("state/copy-Fresh1", "being written");
+    folder_.write("state/notes.txt", "the user's");
+    auto app = start();
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(state_ + "/" + name)) << name;
+    EXPECT_TRUE(fs::exists(state_ + "/copy-Fresh1"));
+    EXPECT_TRUE(fs::exists(state_ + "/notes.txt"));
+    EXPECT_TRUE(app->toolkit().messages.empty());
+}
+
+// Two programs starting at once are never offered the same copy: the one asking has taken it.
+TEST_F(Recovery, TheOfferedCopyIsTakenBeforeTheQuestion) {
+    auto source = start();
+    play_example(*source);
+    source->fire_copy_timer();
+    source->crash();
+
+    std::unique_ptr<HeadlessApp> other;
+    auto asking = std::make_unique<HeadlessApp>();
+    asking->keep_copies_in_folder(state_);
+    asking->toolkit().question_answers = {true};
+    asking->toolkit().while_asking = [&] { other = start({false}); };
+    asking->create();
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->toolkit().questions.empty());
+    EXPECT_EQ(asking->state().current_turn, 2);
+    // Killed before any change: the copy stands for the next start.
+    asking->crash();
+    other->close();
+    auto next = start({true});
+    EXPECT_EQ(next->toolkit().questions.size(), 1u);
+    EXPECT_EQ(next->state().current_turn, 2);
+}
+
+// The copies' folder is never relative: a relative XDG_STATE_HOME counts as unset, a relative
+// HOME as no home.
+TEST(StateFolder, OnlyAbsoluteFoldersAreTaken) {
+    const char* const saved_state = std::getenv("XDG_STATE_HOME");
+    const char* const saved_home = std::getenv("HOME");
+    const std::string kept_state = saved_state ? saved_state : "";
+    const std::string kept_home = saved_home ? saved_home : "";
+    const struct {
+        const char* state;  // nullptr: unset
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/s", "/h", "/s/battlenote"},
+        {"s", "/h", "/h/.local/state/battlenote"},
+        {nullptr, "/h", "/h/.local/state/battlenote"},
+        {nullptr, "h", ""},
+        {"s", "h", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state ? c.state : "(unset)") + " " + c.home);
+        if (c.state) setenv("XDG_STATE_HOME", c.state, 1); else unsetenv("XDG_STATE_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(posix_state_folder(), c.folder);
+    }
+    if (saved_state) setenv("XDG_STATE_HOME", kept_state.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    if (saved_home) setenv("HOME", kept_home.c_str(), 1); else unsetenv("HOME");
 }
 
 }  // namespace

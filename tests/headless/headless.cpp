@@ -145,6 +145,7 @@ void HeadlessToolkit::start_copy_timer() { copy_timer_pending = true; }
 
 bool HeadlessToolkit::ask_yes_no(const char* text, const char* caption) {
     questions.push_back({text, caption});
+    if (while_asking) while_asking();
     if (question_answers.empty()) return false;
     const bool yes = question_answers.front();
     question_answers.pop_front();

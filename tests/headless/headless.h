@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,7 @@ public:
     bool copy_timer_pending = false;
     std::vector<ShownMessage> questions;
     std::deque<bool> question_answers;  // No when none is left
+    std::function<void()> while_asking;  // runs while a question waits for its answer
 };
 
 // A program on the headless backend, with the user's actions.
