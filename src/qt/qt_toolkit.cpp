@@ -206,8 +206,11 @@ bool may_replace(QWidget* parent, const QString& title, const QString& chosen, c
     if (!info.exists() || info.isDir()) return true;
     const QString question =
         QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(info.fileName());
-    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    // A file name is shown as it is named, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // A save dialog that asks before replacing the file the program will write, and stays open when
@@ -414,6 +417,8 @@ void QtToolkit::repaint() { window_.client()->update(); }
 void QtToolkit::show_message(const char* text, const char* caption) {
     QMessageBox box(QMessageBox::NoIcon, from_cp932(caption), from_cp932(text), QMessageBox::Ok,
                     &window_);
+    // The user's texts a notice carries are shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -495,5 +500,6 @@ bool QtToolkit::ask_yes_no(const char* text, const char* caption) {
     QMessageBox box(QMessageBox::Question, from_cp932(caption), from_cp932(text),
                     QMessageBox::Yes | QMessageBox::No, &window_);
     box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }

@@ -340,6 +340,24 @@ private slots:
         QCOMPARE(answer.seen(), QStringList({u(""), u("3匹選出されていません"), u("OK")}));
     }
 
+    // Qt would guess rich text from the markup: every notice and question shows it as typed.
+    void message_boxes_show_markup_as_typed() {
+        ProgramRun s(false);
+        const QString markup = u("<b>Bold</b> & <i>it</i> <a href=\"x\">a</a><img src=\"y\">");
+        {
+            DialogAnswer answer = DialogAnswer::message();
+            s.window().toolkit().show_message(to_cp932(markup).c_str(), to_cp932(markup).c_str());
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen().value(1), markup);
+        }
+        for (const bool yes : {true, false}) {
+            DialogAnswer answer = DialogAnswer::question(yes);
+            QCOMPARE(s.window().toolkit().ask_yes_no(to_cp932(markup).c_str(), to_cp932(markup).c_str()), yes);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen().value(1), markup);
+        }
+    }
+
     void save_dialog_returns_native_path_and_title() {
         ProgramRun s(false);
         QTemporaryDir dir;

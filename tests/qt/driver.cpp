@@ -236,12 +236,22 @@ DialogAnswer DialogAnswer::file(const QString& path, bool cancel) {
     return answer;
 }
 
+namespace {
+
+// A message box's text as the user sees it: marked when it may be read as markup, as every
+// text carrying a user's words must not be.
+QString shown_text(const QMessageBox* box) {
+    return box->textFormat() == Qt::PlainText ? box->text() : QStringLiteral("(markup) ") + box->text();
+}
+
+}  // namespace
+
 DialogAnswer DialogAnswer::message() {
     auto seen = std::make_shared<QStringList>();
     DialogAnswer answer([=](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box || !box->button(QMessageBox::Ok)) return false;
-        *seen << box->windowTitle() << box->text() << box->button(QMessageBox::Ok)->text();
+        *seen << box->windowTitle() << shown_text(box) << box->button(QMessageBox::Ok)->text();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         return true;
     });
@@ -254,7 +264,7 @@ DialogAnswer DialogAnswer::question(bool yes, bool then_cancel) {
     DialogAnswer answer([=](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No)) return false;
-        *seen << box->windowTitle() << box->text()
+        *seen << box->windowTitle() << shown_text(box)
               << (box->defaultButton() == box->button(QMessageBox::No) ? QStringLiteral("No first")
                                                                        : QStringLiteral("Yes first"));
         // The file dialog the question came from, to cancel once it is back.
