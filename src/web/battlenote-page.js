@@ -523,6 +523,10 @@
     // Opens a modal dialog and resolves with the value of the button that closed it ('' for
     // Escape).
     function run_dialog(dialog) {
+        // The page may be hidden and never come back while the dialog is open, and the program
+        // cannot be called then: the copy is brought up to date now, while the screen stands
+        // as the user left it.
+        if (Module.calledRun) Module.ccall('web_keep_copy', null, [], []);
         return new Promise((resolve) => {
             dialog.returnValue = '';
             dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
@@ -627,8 +631,10 @@
 
     // Each page keeps its copy under a slot of its own and holds a lock of that name while it
     // lives (the browser lets go of it when the page goes, however it goes); a copy whose lock
-    // no page holds belongs to a page that has ended. A reloaded tab's page before it has ended
-    // in any case: the tab remembers its slot for the session.
+    // no page holds belongs to a page that has ended. The tab remembers its page's slot for the
+    // session, so that a reload finds the page before it; but a tab opened as a copy of another
+    // copies that memory too, so the slot is the tab's own only once its lock can be had: a
+    // living tab holding it keeps it (a reloaded page lets go of it within moments).
     const COPY_PREFIX = 'battlenote:copy:';
     const DISCARDED_COPY = 'battlenote:discarded-copy';
     const SLOT_KEY = 'battlenote:slot';
@@ -643,6 +649,16 @@
     if (navigator.locks) {
         navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
     }
+    // Resolves with whether the previous slot is this tab's: its lock taken (and then kept, as
+    // the page holds its own) within two seconds.
+    const previous_slot_taken = (previous_slot === null || !navigator.locks || typeof AbortSignal.timeout !== 'function')
+        ? Promise.resolve(previous_slot !== null)
+        : new Promise((resolve) => {
+            navigator.locks.request(COPY_PREFIX + previous_slot, { signal: AbortSignal.timeout(2000) }, () => {
+                resolve(true);
+                return new Promise(() => {});
+            }).catch(() => resolve(false));
+        });
     let persistence_asked = false;
 
     function as_stored_text(bytes) {
@@ -668,7 +684,9 @@
         } catch (error) {
             // Without the locks every other copy counts as ended.
         }
-        return slots.filter((slot) => slot !== own_slot && (slot === previous_slot || !held.has(COPY_PREFIX + slot)));
+        const previous_ours = await previous_slot_taken;
+        return slots.filter((slot) => slot !== own_slot &&
+            (slot === previous_slot ? previous_ours : !held.has(COPY_PREFIX + slot)));
     }
 
     function read_copy(slot) {

@@ -1,7 +1,7 @@
 // The recovery copies' folder on Windows, with a lock file per running program.
 #include "win32/win32_copy_store.h"
 
-#include "win32/win32_files.h"
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +30,62 @@ std::wstring path_of(const Win32CopyStore& store, const std::wstring& slot, cons
 bool find_folder(Win32CopyStore& store) {
     if (store.folder.empty()) store.folder = win32_state_folder();
     return !store.folder.empty();
+}
+
+bool ends_with(const std::wstring& s, const wchar_t* tail) {
+    const std::wstring t = tail;
+    return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// A name this store gives its new copies before they take their place, "copy-PROCESS-N.tmp",
+// or that earlier versions of the program gave them, "SLOT.copy.PROCESS-N.tmp".
+bool is_temporary_name(const std::wstring& name) {
+    if (!ends_with(name, L".tmp")) return false;
+    if (name.compare(0, 5, L"copy-") == 0) return true;
+    const std::size_t copy = name.find(L".copy.");
+    return copy != std::wstring::npos && is_slot_name(name.substr(0, copy));
+}
+
+// A program killed while it made a new copy leaves it behind; one a minute old is no longer
+// being made.
+void remove_stale_temporaries(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now_time;
+    GetSystemTimeAsFileTime(&now_time);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const unsigned long long minute = 60ull * 10000000ull;
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            is_temporary_name(name) && ticks(found.ftLastWriteTime) + minute < ticks(now_time))
+            DeleteFileW((folder + L"\\" + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Reads a copy without following a link or junction: only a plain file of at most limit bytes.
+bool read_copy_file(const std::wstring& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+              (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+              info.nFileSizeHigh == 0 && info.nFileSizeLow <= limit;
+    char chunk[65536];
+    while (ok) {
+        DWORD got = 0;
+        ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0;
+        if (!ok || got == 0) break;
+        ok = got <= limit - bytes.size();
+        if (ok) bytes.append(chunk, got);
+    }
+    CloseHandle(file);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 // The program holding the slot runs while its lock file stands open to it alone.
@@ -80,21 +136,28 @@ bool Win32CopyStore::list_ended(std::vector<std::string>& slots) {
     if (!find_folder(*this)) return true;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((folder + L"\\*.copy").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return true;
+    if (search == INVALID_HANDLE_VALUE) {
+        remove_stale_temporaries(folder);
+        return true;
+    }
     do {
         const std::wstring name = found.cFileName;
         if (name.size() <= 5 || name.compare(name.size() - 5, 5, L".copy") != 0) continue;
         const std::wstring listed = name.substr(0, name.size() - 5);
+        // A folder named like a copy is no copy of this program's and is left alone; a link is
+        // refused when read, and so set aside once.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
         if (is_slot_name(listed) && listed != slot && slots.size() < kListedSlots && slot_ended(*this, listed))
             slots.push_back(narrow(listed));
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    remove_stale_temporaries(folder);
     return true;
 }
 
 bool Win32CopyStore::read(const std::string& listed, std::size_t limit, std::string& bytes) {
     if (!find_folder(*this) || !is_slot_name(wide(listed))) return false;
-    return read_whole_file_w(path_of(*this, wide(listed), L".copy").c_str(), limit, bytes);
+    return read_copy_file(path_of(*this, wide(listed), L".copy"), limit, bytes);
 }
 
 bool Win32CopyStore::adopt(const std::string& listed) {
@@ -116,7 +179,28 @@ void Win32CopyStore::discard_own() {
 }
 
 bool Win32CopyStore::write(const std::string& bytes) {
-    return claim_slot(*this) && replace_file_w(path_of(*this, slot, L".copy").c_str(), bytes);
+    // A new file moved over the copy: a link put in its place is replaced, never followed.
+    if (!claim_slot(*this)) return false;
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (unsigned n = 0; n < 100 && file == INVALID_HANDLE_VALUE; ++n) {
+        temporary = folder + L"\\copy-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < bytes.size();) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1u << 20));
+        ok = WriteFile(file, bytes.data() + at, chunk, &wrote, nullptr) != 0 && wrote > 0;
+        at += wrote;
+    }
+    ok = CloseHandle(file) != 0 && ok;
+    ok = ok && MoveFileExW(temporary.c_str(), path_of(*this, slot, L".copy").c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) DeleteFileW(temporary.c_str());
+    return ok;
 }
 
 void Win32CopyStore::remove() {
