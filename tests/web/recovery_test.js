@@ -74,3 +74,42 @@ test('with the browser\'s storage off one notice tells that no copy is kept, and
     assert.equal(await page.evaluate('document.getElementById("notice").open'), false);
     await s.close();
 });
+
+test('a tab opened as a copy of a recording tab is a program of its own, and the first tab\'s copy stays for later', async () => {
+    const first = await ProgramRun.open(browser());
+    await first.type(1001, 'Q');
+    await first.page.waitFor(`Object.keys(localStorage).some((key) => key.startsWith('battlenote:copy:'))`, 3000);
+    // A duplicated tab, or one opened by window.open, starts with a copy of the session storage.
+    const slot = await first.page.evaluate(`sessionStorage.getItem('battlenote:slot')`);
+    const page = await browser().newPage();
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+        source: `sessionStorage.setItem('battlenote:slot', ${JSON.stringify(slot)});`,
+    });
+    const copy = new ProgramRun(browser(), page);
+    await page.goto(siteUrl);
+    await page.waitFor('document.querySelector("#panel-texts p") || document.getElementById("question").open');
+    assert.equal(await page.evaluate('document.getElementById("question").open'), false);
+    assert.equal(await copy.text(1001), '');
+    await copy.close();
+
+    // The first tab ends; its copy is offered to the next start.
+    await first.close();
+    const next = new ProgramRun(browser(), await browser().newPage());
+    await next.page.goto(siteUrl);
+    await next.answerQuestion(true);
+    assert.equal(await next.text(1001), 'Q');
+    await next.type(1001, '');
+    await next.close();
+});
+
+test('a name typed just before a dialog opens is kept when the page goes while the dialog is open', async () => {
+    const s = await ProgramRun.open(browser());
+    await s.type(1001, 'R');
+    await s.click(207);
+    await s.page.waitFor('document.getElementById("file-dialog").open');
+    await reload(s);
+    await s.answerQuestion(true);
+    assert.equal(await s.text(1001), 'R');
+    await s.type(1001, '');
+    await s.close();
+});
