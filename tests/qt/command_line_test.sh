@@ -11,6 +11,8 @@ cd "$work"
 # As in a desktop session, which gives each user a private folder for the toolkit's runtime files.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
+# Recovery copies of its own: one in the user's folder would be offered and wait for an answer.
+export XDG_STATE_HOME=$work/state
 
 # The version the window's title shows.
 version=$(sed -n 's/.*text_window_title.* ver\([0-9.]*\)".*/\1/p' "$source_dir/src/program/ui_texts.h")
