@@ -929,6 +929,37 @@ void killed_program_comes_back(const Paths& paths) {
     }
 }
 
+// What else the copies' folder holds: a folder named like a copy is left alone without a word
+// at every start, and a new copy a killed program left a minute ago or more is removed.
+void state_folder_leftovers(const Paths& paths) {
+    const std::wstring folder = folder_for(paths, L"state-folder");
+    const std::wstring copies_folder = folder + L"-state\\battlenote";
+    CreateDirectoryW((folder + L"-state").c_str(), nullptr);
+    CreateDirectoryW(copies_folder.c_str(), nullptr);
+    const std::wstring named_like_a_copy = copies_folder + L"\\6-6-6.copy";
+    CreateDirectoryW(named_like_a_copy.c_str(), nullptr);
+    const std::wstring stale = copies_folder + L"\\copy-1-0.tmp";
+    if (!CHECK(write_file(stale, "newer text"))) return;
+    HANDLE file = CreateFileW(stale.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER when{{now.dwLowDateTime, now.dwHighDateTime}};
+    when.QuadPart -= 2ull * 60 * 10000000;  // two minutes ago
+    const FILETIME before{when.LowPart, when.HighPart};
+    CHECK(file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &before));
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    for (int run = 0; run < 2; ++run) {
+        App app;
+        // A notice at start would hold the main window back.
+        if (!start(app, paths, folder)) return stop(app);
+        closes_with_code_0(app);
+    }
+    CHECK(GetFileAttributesW(stale.c_str()) == INVALID_FILE_ATTRIBUTES);
+    const DWORD attributes = GetFileAttributesW(named_like_a_copy.c_str());
+    CHECK(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+}
+
 struct Scenario {
     const char* name;
     void (*run)(const Paths&);
@@ -946,6 +977,7 @@ const Scenario kScenarios[] = {
     {"fit", window_fits_and_scrolls},
     {"utf8-log", utf8_log},
     {"recovery", killed_program_comes_back},
+    {"state-folder", state_folder_leftovers},
 };
 
 }  // namespace
