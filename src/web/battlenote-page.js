@@ -650,11 +650,11 @@
         navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
     }
     // Resolves with whether the previous slot is this tab's: its lock taken (and then kept, as
-    // the page holds its own) within two seconds.
+    // the page holds its own) within five seconds: a reloaded page under load may take a while to go.
     const previous_slot_taken = (previous_slot === null || !navigator.locks || typeof AbortSignal.timeout !== 'function')
         ? Promise.resolve(previous_slot !== null)
         : new Promise((resolve) => {
-            navigator.locks.request(COPY_PREFIX + previous_slot, { signal: AbortSignal.timeout(2000) }, () => {
+            navigator.locks.request(COPY_PREFIX + previous_slot, { signal: AbortSignal.timeout(5000) }, () => {
                 resolve(true);
                 return new Promise(() => {});
             }).catch(() => resolve(false));

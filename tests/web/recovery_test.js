@@ -98,17 +98,22 @@ test('a tab opened as a copy of a recording tab is a program of its own, and the
     await next.page.goto(siteUrl);
     await next.answerQuestion(true);
     assert.equal(await next.text(1001), 'Q');
-    await next.type(1001, '');
+    await next.page.evaluate(`for (const key of Object.keys(localStorage))
+        if (key.startsWith('battlenote:copy:')) localStorage.removeItem(key);`);
     await next.close();
 });
 
 test('a name typed just before a dialog opens is kept when the page goes while the dialog is open', async () => {
     const s = await ProgramRun.open(browser());
+    // Only this page's copy is there to offer.
+    await s.page.evaluate(`for (const key of Object.keys(localStorage))
+        if (key.startsWith('battlenote:copy:')) localStorage.removeItem(key);`);
     await s.type(1001, 'R');
     await s.click(207);
     await s.page.waitFor('document.getElementById("file-dialog").open');
     await reload(s);
-    await s.answerQuestion(true);
+    const [, question] = await s.answerQuestion(true);
+    assert.match(question, /相手: R さん/);
     assert.equal(await s.text(1001), 'R');
     await s.type(1001, '');
     await s.close();
