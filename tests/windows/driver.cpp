@@ -463,6 +463,15 @@ void example_in_three_formats(const Paths& paths) {
         type(app, 121, L"M6");
     }
 
+    // The opponent's creature in play chosen again: the values follow it, but for a typed HP.
+    choose(app, 301, 5);
+    CHECK(text(app, 127) == L"100" && choice(app, 303) == 0 && text(app, 123).empty());
+    choose(app, 301, 3);
+    CHECK(text(app, 127) == L"75" && text(app, 123) == L"Z");
+    type(app, 127, L"0");
+    choose(app, 301, 4);
+    CHECK(text(app, 127) == L"0" && text(app, 123).empty());
+
     if (closes_with_code_0(app)) {
         CHECK(folder_listing(out) == (std::vector<std::wstring>{L"example.html", L"example.txt", L"example.wiki.txt"}));
     }
