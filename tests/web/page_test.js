@@ -56,6 +56,29 @@ test('the example match saves as the stored text, wiki and HTML logs', async () 
     await s.close();
 });
 
+test('the values after the actions follow the creature the user chooses, but for what was typed', async () => {
+    const s = await ProgramRun.open(browser());
+    await enterExampleTeams(s, literalNames());
+    await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
+    await s.type(127, '40');
+    await s.choose(303, 1);
+    await s.type(123, 'Z');
+    await s.click(203);
+    await s.waitPainted(10, 10, '2ターン目');
+    const opponent = async () => [await s.text(127),
+        await s.page.evaluate(`${s.control(303)}.selectedIndex`), await s.text(123)];
+    await s.choose(301, 5);  // the lead fainted; one never in play comes in
+    assert.deepEqual(await opponent(), ['100', 0, '']);
+    await s.choose(301, 3);  // the lead again, as it began the turn
+    assert.deepEqual(await opponent(), ['40', 1, 'Z']);
+    await s.type(127, '15');
+    await s.choose(301, 4);
+    assert.deepEqual(await opponent(), ['15', 0, '']);
+    assert.deepEqual(s.page.errors, []);
+    await s.close();
+});
+
 test('a Japanese match saves, loads back on a new page and goes on', async () => {
     const names = japaneseNames();
     let saved;
