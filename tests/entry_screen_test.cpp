@@ -13,33 +13,34 @@
 
 namespace {
 
-constexpr std::uint32_t kBase = WS_CHILD | WS_VISIBLE;
-constexpr std::uint32_t kEdit1 = kBase | WS_BORDER | WS_TABSTOP;
-constexpr std::uint32_t kEditN = kBase | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr ControlKind kLine = ControlKind::single_line_edit;
+constexpr ControlKind kLines = ControlKind::multi_line_edit;
+constexpr ControlKind kButton = ControlKind::push_button;
+constexpr bool kTab = true;
 
 struct Expected {
     int id;
-    std::string class_name;
+    ControlKind kind;
     std::string caption;  // UTF-8
     int x, y, width, height;
-    std::uint32_t style;
+    bool tab_stop;
 };
 
 std::vector<Expected> expected_entry_controls() {
     std::vector<Expected> rows;
-    rows.push_back({1000, "Edit", "", 55, 40, 120, 22, kEdit1});
+    rows.push_back({1000, kLine, "", 55, 40, 120, 22, kTab});
     for (int k = 0; k < 6; ++k) {
         const int y = 70 + 30 * k;
-        rows.push_back({100 + k, "Edit", "", 30, y, 100, 22, kEdit1});
-        rows.push_back({106 + k, "Edit", "", 150, y, 160, 22, kEdit1});
-        rows.push_back({1100 + k, "Button", "控", 5, y, 20, 20, kBase});
-        rows.push_back({1300 + k, "Button", k == 0 ? "先発" : "", 485, y, 40, 20, kBase});
+        rows.push_back({100 + k, kLine, "", 30, y, 100, 22, kTab});
+        rows.push_back({106 + k, kLine, "", 150, y, 160, 22, kTab});
+        rows.push_back({1100 + k, kButton, "控", 5, y, 20, 20, false});
+        rows.push_back({1300 + k, kButton, k == 0 ? "先発" : "", 485, y, 40, 20, false});
     }
-    rows.push_back({1001, "Edit", "", 385, 40, 120, 22, kEdit1});
-    for (int k = 0; k < 6; ++k) rows.push_back({112 + k, "Edit", "", 360, 70 + 30 * k, 120, 22, kEdit1});
-    rows.push_back({200, "Button", "勝負開始", 20, 400, 100, 22, kBase | WS_TABSTOP});
-    rows.push_back({207, "Button", "ファイルから読み込み", 200, 420, 300, 40, kBase});
-    rows.push_back({124, "Edit", "", 15, 280, 600, 100, kEditN});
+    rows.push_back({1001, kLine, "", 385, 40, 120, 22, kTab});
+    for (int k = 0; k < 6; ++k) rows.push_back({112 + k, kLine, "", 360, 70 + 30 * k, 120, 22, kTab});
+    rows.push_back({200, kButton, "勝負開始", 20, 400, 100, 22, kTab});
+    rows.push_back({207, kButton, "ファイルから読み込み", 200, 420, 300, 40, false});
+    rows.push_back({124, kLines, "", 15, 280, 600, 100, false});
     return rows;
 }
 
@@ -55,13 +56,13 @@ TEST(EntryScreen, ControlsAreCreatedInLayoutOrder) {
         const HeadlessControl& c = *live[i];
         SCOPED_TRACE("control #" + std::to_string(i) + " id " + std::to_string(e.id));
         EXPECT_EQ(c.id, e.id);
-        EXPECT_EQ(c.class_name, e.class_name);
+        EXPECT_EQ(c.kind, e.kind);
         EXPECT_EQ(utf8(c.text), e.caption);
         EXPECT_EQ(c.x, e.x);
         EXPECT_EQ(c.y, e.y);
         EXPECT_EQ(c.width, e.width);
         EXPECT_EQ(c.height, e.height);
-        EXPECT_EQ(c.style, e.style);
+        EXPECT_EQ(c.flags, kControlVisible | (e.tab_stop ? kControlTabStop : 0u));
     }
     const MatchState& s = app.state();
     EXPECT_EQ(s.chosen[0], -1);

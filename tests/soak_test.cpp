@@ -309,10 +309,11 @@ private:
         if ((f == Field::own_name || f == Field::opponent_name) && t.empty()) t = "n";
     }
 
-    const HeadlessControl* random_live(const char* class_name) {
+    // A live control of one of kinds, at random.
+    const HeadlessControl* random_live(std::initializer_list<ControlKind> kinds) {
         std::vector<const HeadlessControl*> found;
         for (const HeadlessControl* c : app_->live_controls())
-            if (class_name == nullptr || c->class_name == class_name) found.push_back(c);
+            if (std::find(kinds.begin(), kinds.end(), c->kind) != kinds.end()) found.push_back(c);
         if (found.empty()) return nullptr;
         return found[static_cast<std::size_t>(below(static_cast<int>(found.size())))];
     }
@@ -373,7 +374,7 @@ private:
     }
 
     void type() {
-        const HeadlessControl* c = random_live(kEditClass);
+        const HeadlessControl* c = random_live({ControlKind::single_line_edit, ControlKind::multi_line_edit});
         if (c == nullptr) return;
         const int id = c->id;
         const std::string t = text(field_of(id, state().current_turn == 0));
@@ -382,7 +383,7 @@ private:
     }
 
     void click() {
-        const HeadlessControl* c = random_live(kButtonClass);
+        const HeadlessControl* c = random_live({ControlKind::push_button});
         if (c == nullptr) return;
         const int id = c->id;
         // The save and load buttons have steps of their own, with an answer for their dialog.
@@ -393,7 +394,7 @@ private:
     }
 
     void choose() {
-        const HeadlessControl* c = random_live(kComboboxClass);
+        const HeadlessControl* c = random_live({ControlKind::drop_down_list});
         if (c == nullptr) return;
         const int index = below(static_cast<int>(c->items.size()) + 4) - 2;
         note("choose item " + std::to_string(index) + " of " + std::to_string(c->id));

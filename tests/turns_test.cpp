@@ -12,10 +12,11 @@
 
 namespace {
 
-constexpr std::uint32_t kBase = WS_CHILD | WS_VISIBLE;
-constexpr std::uint32_t kEdit1 = kBase | WS_BORDER | WS_TABSTOP;
-constexpr std::uint32_t kEditN = kBase | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-constexpr std::uint32_t kList = kBase | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr ControlKind kLine = ControlKind::single_line_edit;
+constexpr ControlKind kLines = ControlKind::multi_line_edit;
+constexpr ControlKind kButton = ControlKind::push_button;
+constexpr ControlKind kList = ControlKind::drop_down_list;
+constexpr bool kTab = true;
 
 // A started example match on turn 1 (no player.txt unless the test wrote one).
 void start_example(HeadlessApp& app) {
@@ -56,46 +57,46 @@ TEST(StartOfMatch, BuildsTheTurnScreen) {
     ScratchFolder folder;
     HeadlessApp app;
     start_example(app);
-    const std::vector<std::tuple<int, std::string, std::string, int, int, int, int, std::uint32_t>> expected = {
-        {304, "combobox", "", 80, 60, 60, 350, kList},
-        {201, "Button", "自分", 75, 160, 60, 22, kBase},
-        {120, "Edit", "", 145, 160, 500, 22, kEdit1},
-        {201, "Button", "相手", 75, 185, 60, 22, kBase},
-        {121, "Edit", "", 145, 185, 500, 22, kEdit1},
-        {300, "combobox", "", 70, 239, 200, 350, kList | WS_TABSTOP},
-        {302, "combobox", "", 335, 239, 60, 350, kList | WS_TABSTOP},
-        {122, "Edit", "", 510, 240, 150, 22, kEdit1},
-        {126, "Edit", "100", 710, 240, 30, 22, kEdit1},
-        {301, "combobox", "", 70, 309, 200, 350, kList | WS_TABSTOP},
-        {303, "combobox", "", 335, 309, 60, 350, kList | WS_TABSTOP},
-        {123, "Edit", "", 510, 310, 150, 22, kEdit1},
-        {127, "Edit", "100", 710, 310, 30, 22, kEdit1},
-        {124, "Edit", "", 120, 350, 600, 80, kEditN},
-        {203, "Button", "ターンを進める", 20, 440, 120, 40, kBase | WS_TABSTOP},
-        {205, "Button", "ターンを戻す", 160, 440, 120, 40, kBase},
-        {204, "Button", "ファイルに出力", 200, 510, 200, 50, kBase},
-        {206, "Button", "wiki形式で出力", 450, 510, 200, 50, kBase},
-        {208, "Button", "html形式で出力", 200, 570, 200, 50, kBase},
-        {1200, "Button", "", 420, 70, 160, 30, kBase},
-        {1201, "Button", "", 600, 70, 160, 30, kBase},
-        {1202, "Button", "", 420, 120, 160, 30, kBase},
-        {1203, "Button", "", 600, 120, 160, 30, kBase},
-        {1400, "Button", "交換→", 720, 160, 60, 22, kBase},
-        {1401, "Button", "交換→", 720, 185, 60, 22, kBase},
-        {1402, "Button", "→失敗", 650, 160, 60, 22, kBase},
-        {1403, "Button", "→失敗", 650, 185, 60, 22, kBase},
+    const std::vector<std::tuple<int, ControlKind, std::string, int, int, int, int, bool>> expected = {
+        {304, kList, "", 80, 60, 60, 350, false},
+        {201, kButton, "自分", 75, 160, 60, 22, false},
+        {120, kLine, "", 145, 160, 500, 22, kTab},
+        {201, kButton, "相手", 75, 185, 60, 22, false},
+        {121, kLine, "", 145, 185, 500, 22, kTab},
+        {300, kList, "", 70, 239, 200, 350, kTab},
+        {302, kList, "", 335, 239, 60, 350, kTab},
+        {122, kLine, "", 510, 240, 150, 22, kTab},
+        {126, kLine, "100", 710, 240, 30, 22, kTab},
+        {301, kList, "", 70, 309, 200, 350, kTab},
+        {303, kList, "", 335, 309, 60, 350, kTab},
+        {123, kLine, "", 510, 310, 150, 22, kTab},
+        {127, kLine, "100", 710, 310, 30, 22, kTab},
+        {124, kLines, "", 120, 350, 600, 80, false},
+        {203, kButton, "ターンを進める", 20, 440, 120, 40, kTab},
+        {205, kButton, "ターンを戻す", 160, 440, 120, 40, false},
+        {204, kButton, "ファイルに出力", 200, 510, 200, 50, false},
+        {206, kButton, "wiki形式で出力", 450, 510, 200, 50, false},
+        {208, kButton, "html形式で出力", 200, 570, 200, 50, false},
+        {1200, kButton, "", 420, 70, 160, 30, false},
+        {1201, kButton, "", 600, 70, 160, 30, false},
+        {1202, kButton, "", 420, 120, 160, 30, false},
+        {1203, kButton, "", 600, 120, 160, 30, false},
+        {1400, kButton, "交換→", 720, 160, 60, 22, false},
+        {1401, kButton, "交換→", 720, 185, 60, 22, false},
+        {1402, kButton, "→失敗", 650, 160, 60, 22, false},
+        {1403, kButton, "→失敗", 650, 185, 60, 22, false},
     };
     const auto live = app.live_controls();
     ASSERT_EQ(live.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto& [id, cls, caption, x, y, w, h, style] = expected[i];
+        const auto& [id, kind, caption, x, y, w, h, tab_stop] = expected[i];
         const HeadlessControl& c = *live[i];
         SCOPED_TRACE("control #" + std::to_string(i) + " id " + std::to_string(id));
         EXPECT_EQ(c.id, id);
-        EXPECT_EQ(c.class_name, cls);
+        EXPECT_EQ(c.kind, kind);
         EXPECT_EQ(utf8(c.text), caption);
         EXPECT_EQ(std::make_tuple(c.x, c.y, c.width, c.height), std::make_tuple(x, y, w, h));
-        EXPECT_EQ(c.style, style);
+        EXPECT_EQ(c.flags, kControlVisible | (tab_stop ? kControlTabStop : 0u));
     }
     EXPECT_EQ(items(app.get(304)), (std::vector<std::string>{"普通", "晴れ", "雨", "霰", "砂嵐"}));
     EXPECT_EQ(items(app.get(300)), (std::vector<std::string>{"A4＠I4", "A0＠I0", "A2＠I2"}));

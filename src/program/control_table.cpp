@@ -18,36 +18,14 @@ const char* told_caption(const Program& program, const ControlRow& row) {
     }
 }
 
-// The window styles a kind of control is made with.
-ControlSpec spec_of(const ControlRow& row, const char* caption) {
-    std::uint32_t style = WS_CHILD | WS_VISIBLE;
-    const char* class_name = kEditClass;
-    switch (row.kind) {
-    case ControlKind::single_line_edit:
-        style |= WS_BORDER | ES_LEFT;
-        break;
-    case ControlKind::multi_line_edit:
-        style |= WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-        break;
-    case ControlKind::push_button:
-        class_name = kButtonClass;
-        style |= BS_PUSHBUTTON;
-        break;
-    case ControlKind::drop_down_list:
-        class_name = kComboboxClass;
-        style |= WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
-        break;
-    }
-    if (row.tab_stop) style |= WS_TABSTOP;
-    return {class_name, caption, style, row.x, row.y, row.width, row.height, row.id};
-}
-
 }  // namespace
 
 void create_screen(Program& program, Screen screen) {
     for (const ControlRow& row : screen_rows(screen)) {
         const char* caption = row.caption != nullptr ? row.caption : told_caption(program, row);
-        program.controls[row.slot] = program.toolkit->create_control(spec_of(row, caption));
+        const std::uint32_t flags = kControlVisible | (row.tab_stop ? kControlTabStop : 0u);
+        const ControlSpec request{row.kind, flags, caption, row.x, row.y, row.width, row.height, row.id};
+        program.controls[row.slot] = program.toolkit->create_control(request);
     }
 }
 

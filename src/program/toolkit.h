@@ -14,23 +14,6 @@
 #include "logs/text_encoding.h"
 #include "program/write_failure.h"
 
-// Window styles, under the names and with the values the window system gives them, so that a
-// control table reads like the layout it builds. A backend that includes <windows.h> first
-// uses its definitions, which have the same values.
-#ifndef WS_CHILD
-inline constexpr std::uint32_t WS_CHILD = 0x40000000u;
-inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
-inline constexpr std::uint32_t WS_BORDER = 0x00800000u;
-inline constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
-inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
-inline constexpr std::uint32_t ES_LEFT = 0x0000u;
-inline constexpr std::uint32_t ES_MULTILINE = 0x0004u;
-inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
-inline constexpr std::uint32_t ES_WANTRETURN = 0x1000u;
-inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
-inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
-#endif
-
 // The kinds of control the program makes; each backend makes them of its own widgets.
 enum class ControlKind : std::uint8_t { single_line_edit, multi_line_edit, push_button, drop_down_list };
 
@@ -38,14 +21,14 @@ enum class ControlKind : std::uint8_t { single_line_edit, multi_line_edit, push_
 // nothing (a control whose creation failed).
 using ControlHandle = void*;
 
-inline constexpr char kEditClass[] = "Edit";
-inline constexpr char kButtonClass[] = "Button";
-inline constexpr char kComboboxClass[] = "combobox";
+// What a control is besides its kind.
+inline constexpr std::uint32_t kControlTabStop = 1u << 0;  // on the Tab round, in creation order
+inline constexpr std::uint32_t kControlVisible = 1u << 1;  // shown
 
 struct ControlSpec {
-    const char* class_name;  // kEditClass, kButtonClass or kComboboxClass
+    ControlKind kind;
+    std::uint32_t flags;     // kControlTabStop, kControlVisible
     const char* caption;     // code page 932
-    std::uint32_t style;     // WS_CHILD | WS_VISIBLE | ...
     int x, y, width, height; // client pixels of the main window
     int id;                  // the command identifier it reports
 };

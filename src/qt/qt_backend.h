@@ -1,13 +1,13 @@
 // The Qt 6 Widgets backend of the toolkit seam: the main window and its controls on Linux.
 //
 // Implements every operation of Toolkit and Painter:
-//   - "Edit" single-line -> QLineEdit; multi-line (ES_MULTILINE) -> QPlainTextEdit, handing out
-//     and taking in CR LF line ends; "Button" -> QPushButton reporting its identifier on click;
-//     "combobox" drop-down list -> a non-editable QComboBox, 24 pixels high closed (the height
+//   - single-line edit -> QLineEdit; multi-line edit -> QPlainTextEdit, handing out and taking
+//     in CR LF line ends; push button -> QPushButton reporting its identifier on click;
+//     drop-down list -> a non-editable QComboBox, 24 pixels high closed (the height
 //     given also covers the dropped list, as the window system it mirrors counts it), whose
 //     list opens below the box and whose choice the mouse wheel turns only while it has the
 //     keyboard focus;
-//   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
+//   - Tab and Shift+Tab move only through the controls created on the Tab round, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
 //     multi-line edit leaves it;
 //   - texts are code page 932 at the seam, converted with iconv here; edits refuse characters

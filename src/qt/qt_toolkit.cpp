@@ -289,28 +289,33 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
     const QString caption = from_cp932(request.caption ? request.caption : "");
     QWidget* w = nullptr;
     int height = request.height;
-    if (std::strcmp(request.class_name, kEditClass) == 0) {
-        if (request.style & ES_MULTILINE) {
-            auto* edit = new CommentEdit(window_.client());
-            edit->setTabChangesFocus(true);
-            edit->setPlainText(lines_from_crlf(caption));
-            QObject::connect(edit, &QPlainTextEdit::textChanged, &window_, [this] { window_.report_change(); });
-            w = edit;
-        } else {
-            auto* edit = new QLineEdit(window_.client());
-            edit->setValidator(new Cp932Validator(edit));
-            edit->setText(caption);
-            QObject::connect(edit, &QLineEdit::textChanged, &window_, [this] { window_.report_change(); });
-            w = edit;
-        }
-    } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
+    switch (request.kind) {
+    case ControlKind::multi_line_edit: {
+        auto* edit = new CommentEdit(window_.client());
+        edit->setTabChangesFocus(true);
+        edit->setPlainText(lines_from_crlf(caption));
+        QObject::connect(edit, &QPlainTextEdit::textChanged, &window_, [this] { window_.report_change(); });
+        w = edit;
+        break;
+    }
+    case ControlKind::single_line_edit: {
+        auto* edit = new QLineEdit(window_.client());
+        edit->setValidator(new Cp932Validator(edit));
+        edit->setText(caption);
+        QObject::connect(edit, &QLineEdit::textChanged, &window_, [this] { window_.report_change(); });
+        w = edit;
+        break;
+    }
+    case ControlKind::push_button: {
         auto* button = new QPushButton(button_caption(caption), window_.client());
         button->setAutoDefault(false);
         const int id = request.id;
         MainWindow* window = &window_;
         QObject::connect(button, &QPushButton::clicked, window, [window, id] { window->report_click(id); });
         w = button;
-    } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
+        break;
+    }
+    case ControlKind::drop_down_list: {
         auto* list = new DropDownList(window_.client());
         list->setEditable(false);
         height = std::min(height, kClosedComboboxHeight);
@@ -318,13 +323,14 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
         const int id = request.id;
         QObject::connect(list, &QComboBox::activated, &window_, [this, id] { window_.report_choice(id); });
         w = list;
-    } else {
-        return nullptr;
+        break;
     }
-    const bool tab_stop = (request.style & WS_TABSTOP) != 0;
+    }
+    if (w == nullptr) return nullptr;
+    const bool tab_stop = (request.flags & kControlTabStop) != 0;
     w->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
     w->setGeometry(request.x, request.y, request.width, height);
-    if (request.style & WS_VISIBLE) w->show();
+    if (request.flags & kControlVisible) w->show();
     controls_.push_back(QtControl{w, request.id, tab_stop});
     return w;
 }

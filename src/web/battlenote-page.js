@@ -92,10 +92,11 @@
 
     // ---- The window area --------------------------------------------------------------------
 
-    const LINE_EDIT = 0;
-    const MULTI_LINE_EDIT = 1;
-    const PUSH_BUTTON = 2;
-    const DROP_DOWN_LIST = 3;
+    // The kinds of control the program makes, by the numbers it tells at start (takeNumbers).
+    let LINE_EDIT = null;
+    let MULTI_LINE_EDIT = null;
+    let PUSH_BUTTON = null;
+    let DROP_DOWN_LIST = null;
     // A drop-down list is one line high closed; the browser places its open list itself.
     const CLOSED_LIST_HEIGHT = 24;
     const FONT_PIXELS = 16;
@@ -152,7 +153,14 @@
         element.addEventListener('compositionend', keep_held);
     }
 
-    const TAGS = ['INPUT', 'TEXTAREA', 'BUTTON', 'SELECT'];
+    // The element a kind of control is made of.
+    function tag_of(kind) {
+        if (kind === LINE_EDIT) return 'INPUT';
+        if (kind === MULTI_LINE_EDIT) return 'TEXTAREA';
+        if (kind === PUSH_BUTTON) return 'BUTTON';
+        if (kind === DROP_DOWN_LIST) return 'SELECT';
+        return null;
+    }
 
     function listen(element, kind, id) {
         if (kind === LINE_EDIT || kind === MULTI_LINE_EDIT) {
@@ -173,8 +181,7 @@
 
     // The edits the page holds take what code page 932 holds from now on, before the program runs.
     for (const element of held) {
-        const kind = TAGS.indexOf(element.tagName);
-        if (kind === LINE_EDIT || kind === MULTI_LINE_EDIT) {
+        if (element.tagName === 'INPUT' || element.tagName === 'TEXTAREA') {
             guard_edit(element);
             element.addEventListener('input', start_copy_timer);
         }
@@ -182,12 +189,12 @@
 
     // The held element of this kind and identifier, taken out of the held ones; null for none.
     function adopt(kind, id) {
-        const at = held.findIndex((e) => e.dataset.id === String(id) && TAGS.indexOf(e.tagName) === kind);
+        const at = held.findIndex((e) => e.dataset.id === String(id) && e.tagName === tag_of(kind));
         return at < 0 ? null : held.splice(at, 1)[0];
     }
 
     function create_control(kind, caption, tab_stop, visible, x, y, width, height, id) {
-        if (kind < LINE_EDIT || kind > DROP_DOWN_LIST) return 0;
+        if (tag_of(kind) === null) return 0;
         const text = decode(caption);
         let element = adopt(kind, id);
         let typed = false;
@@ -842,6 +849,11 @@
         paintText: paint_text,
         setAccessibleName: set_accessible_name,
         setWindowDescription: set_window_description,
+        takeNumbers: (numbers) => {
+            ({ lineEdit: LINE_EDIT, multiLineEdit: MULTI_LINE_EDIT, pushButton: PUSH_BUTTON,
+               dropDownList: DROP_DOWN_LIST } = numbers.kinds);
+            LOAD_COMMAND = numbers.loadCommand;
+        },
         // The window's title: code page 932 bytes, then a file name and more bytes where given.
         setTitle: (before, file_name = '', after = new Uint8Array()) => {
             document.title = decode(before) + file_name + decode(after);
@@ -855,7 +867,8 @@
 
     // The program's load command, which a text log opened with the installed app (the manifest's
     // file handler) goes to as if picked in its dialog: the same checks, the same notices.
-    const LOAD_COMMAND = 207;
+    // Told by the program at start, before a launched file is taken (see takeNumbers).
+    let LOAD_COMMAND = null;
     const when_started = [];
 
     async function open_launched(params) {

@@ -184,16 +184,16 @@ std::string without_cr(const std::string& text) {
 // One control as the page's script makes it (create_control of battlenote-page.js).
 std::string element(const Recorded& r) {
     const ControlSpec& s = r.spec;
-    const bool edit = std::strcmp(s.class_name, kEditClass) == 0;
-    const bool lines = edit && (s.style & ES_MULTILINE);
-    const bool button = std::strcmp(s.class_name, kButtonClass) == 0;
-    const bool list = std::strcmp(s.class_name, kComboboxClass) == 0;
+    const bool lines = s.kind == ControlKind::multi_line_edit;
+    const bool edit = lines || s.kind == ControlKind::single_line_edit;
+    const bool button = s.kind == ControlKind::push_button;
+    const bool list = s.kind == ControlKind::drop_down_list;
     const int height = list ? std::min(s.height, kClosedListHeight) : s.height;
     std::ostringstream attributes;
-    attributes << " data-id=\"" << s.id << "\" tabindex=\"" << ((s.style & WS_TABSTOP) ? 0 : -1)
+    attributes << " data-id=\"" << s.id << "\" tabindex=\"" << ((s.flags & kControlTabStop) ? 0 : -1)
                << "\" style=\"left: " << s.x << "px; top: " << s.y << "px; width: " << s.width
                << "px; height: " << height << "px;\"";
-    if (!(s.style & WS_VISIBLE)) attributes << " hidden";
+    if (!(s.flags & kControlVisible)) attributes << " hidden";
     if (!r.name.empty()) attributes << " aria-label=\"" << html(r.name) << "\"";
     std::ostringstream e;
     if (lines) {

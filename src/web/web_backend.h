@@ -2,16 +2,16 @@
 // 800 x 700 area of a page (index.html, battlenote-page.js, battlenote.css beside this file).
 //
 // Implements every operation of Toolkit and Painter by calling into the page's script:
-//   - "Edit" single-line -> <input>; multi-line (ES_MULTILINE) -> <textarea>, handing out and
-//     taking in CR LF line ends; "Button" -> <button> reporting its identifier on click;
-//     "combobox" drop-down list -> <select>, 24 pixels high (the height given also covers the
+//   - single-line edit -> <input>; multi-line edit -> <textarea>, handing out and taking in
+//     CR LF line ends; push button -> <button> reporting its identifier on click;
+//     drop-down list -> <select>, 24 pixels high (the height given also covers the
 //     dropped list, which the browser draws itself); each absolutely placed at its position;
 //   - the entry screen's controls, the panel's texts and lines are in the page from its first
 //     frame (written into index.html by make_entry_screen.cpp from this program's own start):
 //     creating a control adopts the page's element of its kind and identifier, keeping what
 //     the user typed before the program ran (the program sees its own texts until its start
 //     is over or asks anything), and presses made before then are acted on once it has started;
-//   - Tab and Shift+Tab move only through the controls created with WS_TABSTOP, in creation
+//   - Tab and Shift+Tab move only through the controls created on the Tab round, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
 //     multi-line edit leaves it;
 //   - texts are code page 932 at the seam: the page decodes them with the browser's own

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "program/command_ids.h"
 #include "program/program.h"
 #include "program/ui_texts.h"
 #include "web/web_backend.h"
@@ -19,6 +20,17 @@ Program program;
 
 }  // namespace
 
+// The numbers the page needs from the program, so that it never keeps copies of them: the kinds
+// of control it is asked to make and the load command a launched file goes to.
+EM_JS(void, web_tell_numbers, (int line_edit, int multi_line_edit, int push_button,
+                               int drop_down_list, int load_command), {
+    battlenotePage.takeNumbers({
+        kinds: { lineEdit: line_edit, multiLineEdit: multi_line_edit, pushButton: push_button,
+                 dropDownList: drop_down_list },
+        loadCommand: load_command,
+    });
+});
+
 EM_JS(void, web_set_title, (const char* text, int length), {
     battlenotePage.setTitle(HEAPU8.slice(text, text + length));
 });
@@ -26,6 +38,10 @@ EM_JS(void, web_set_title, (const char* text, int length), {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_start() {
+    web_tell_numbers(static_cast<int>(ControlKind::single_line_edit),
+                     static_cast<int>(ControlKind::multi_line_edit),
+                     static_cast<int>(ControlKind::push_button),
+                     static_cast<int>(ControlKind::drop_down_list), kLoadButton);
     web_set_title(text_window_title, static_cast<int>(std::strlen(text_window_title)));
     program_init(program, toolkit, copies);
     program_create(program);

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The kinds of element the page makes, by the class and style of a control.
-enum ControlKind { kLineEdit = 0, kMultiLineEdit = 1, kPushButton = 2, kDropDownList = 3 };
-
 int handle_number(ControlHandle control) {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(control));
 }
@@ -147,20 +144,11 @@ int text_length(const char* text) { return text ? static_cast<int>(std::strlen(t
 }  // namespace
 
 ControlHandle WebToolkit::create_control(const ControlSpec& request) {
-    int kind;
-    if (std::strcmp(request.class_name, kEditClass) == 0) {
-        kind = (request.style & ES_MULTILINE) ? kMultiLineEdit : kLineEdit;
-    } else if (std::strcmp(request.class_name, kButtonClass) == 0) {
-        kind = kPushButton;
-    } else if (std::strcmp(request.class_name, kComboboxClass) == 0) {
-        kind = kDropDownList;
-    } else {
-        return nullptr;
-    }
+    // The page knows the kinds by the numbers the program told it at start.
     const char* caption = request.caption ? request.caption : "";
-    const int number = web_create_control(kind, caption, text_length(caption),
-                                          (request.style & WS_TABSTOP) != 0,
-                                          (request.style & WS_VISIBLE) != 0, request.x, request.y,
+    const int number = web_create_control(static_cast<int>(request.kind), caption, text_length(caption),
+                                          (request.flags & kControlTabStop) != 0,
+                                          (request.flags & kControlVisible) != 0, request.x, request.y,
                                           request.width, request.height, request.id);
     return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(number));
 }

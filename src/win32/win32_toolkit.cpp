@@ -100,21 +100,42 @@ void store_path(const wchar_t* wide, char* out, int capacity) {
 
 }  // namespace
 
+Win32ControlClass win32_control_class(ControlKind kind, std::uint32_t flags) {
+    Win32ControlClass made{L"Edit", WS_CHILD | WS_BORDER | ES_LEFT};
+    switch (kind) {
+    case ControlKind::single_line_edit:
+        break;
+    case ControlKind::multi_line_edit:
+        made.style = WS_CHILD | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        break;
+    case ControlKind::push_button:
+        made = {L"Button", WS_CHILD | BS_PUSHBUTTON};
+        break;
+    case ControlKind::drop_down_list:
+        made = {L"combobox", WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST};
+        break;
+    }
+    if (flags & kControlVisible) made.style |= WS_VISIBLE;
+    if (flags & kControlTabStop) made.style |= WS_TABSTOP;
+    return made;
+}
+
 ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
-    const std::wstring class_name = wide_from_cp932(request.class_name);
+    const Win32ControlClass made = win32_control_class(request.kind, request.flags);
     std::wstring caption = wide_from_cp932(request.caption);
-    if (std::strcmp(request.class_name, kButtonClass) == 0) caption = button_caption(caption);
+    if (request.kind == ControlKind::push_button) caption = button_caption(caption);
     const int left = scale_to_dpi(request.x, dpi);
     const int top = scale_to_dpi(request.y, dpi);
     const int width = scale_to_dpi(request.x + request.width, dpi) - left;
     const int height = scale_to_dpi(request.y + request.height, dpi) - top;
-    HWND control = CreateWindowExW(0, class_name.c_str(), caption.c_str(), request.style, left - scroll_x,
+    HWND control = CreateWindowExW(0, made.class_name, caption.c_str(), made.style, left - scroll_x,
                                    top - scroll_y, width, height, main_window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance,
                                    nullptr);
     if (control == nullptr) return nullptr;
     if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (std::strcmp(request.class_name, kEditClass) == 0) filter_edit_input(control);
+    if (request.kind == ControlKind::single_line_edit || request.kind == ControlKind::multi_line_edit)
+        filter_edit_input(control);
     return control;
 }
 

@@ -22,6 +22,14 @@
 #include "program/toolkit.h"
 #include "win32/win32_dpi.h"
 
+// The window class and styles of a control of a kind: the program's layout asks for exactly
+// these ("Edit", "Button", "combobox" and their styles).
+struct Win32ControlClass {
+    const wchar_t* class_name;
+    DWORD style;
+};
+Win32ControlClass win32_control_class(ControlKind kind, std::uint32_t flags);
+
 class Win32Toolkit final : public Toolkit {
 public:
     HINSTANCE instance = nullptr;

@@ -24,9 +24,9 @@ HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
 
 ControlHandle HeadlessToolkit::create_control(const ControlSpec& request) {
     HeadlessControl c;
-    c.class_name = request.class_name;
+    c.kind = request.kind;
     c.text = request.caption;
-    c.style = request.style;
+    c.flags = request.flags;
     c.x = request.x;
     c.y = request.y;
     c.width = request.width;
@@ -218,7 +218,7 @@ void HeadlessApp::press_tab(bool backwards) {
     // Tab visits the live controls that have a tab stop, in creation order, and wraps around.
     std::vector<int> stops;
     for (const HeadlessControl& c : toolkit_.controls)
-        if (c.live && (c.style & WS_TABSTOP)) stops.push_back(c.order);
+        if (c.live && (c.flags & kControlTabStop)) stops.push_back(c.order);
     if (stops.empty()) return;
     int next = backwards ? stops.back() : stops.front();
     if (backwards) {

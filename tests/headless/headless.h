@@ -17,9 +17,9 @@
 #include "program/ui_texts.h"
 
 struct HeadlessControl {
-    std::string class_name;
+    ControlKind kind = ControlKind::single_line_edit;
     std::string text;  // caption or contents, code page 932
-    std::uint32_t style = 0;
+    std::uint32_t flags = 0;  // kControlTabStop, kControlVisible
     int x = 0, y = 0, width = 0, height = 0;
     int id = 0;
     int order = 0;     // creation order, from 0

@@ -94,13 +94,13 @@ std::string window_difference(HeadlessApp& a, HeadlessApp& b) {
         const HeadlessControl& p = *x[i];
         const HeadlessControl& q = *y[i];
         const std::string which = "control " + std::to_string(i) + " (" + std::to_string(p.id) + ")";
-        if (p.class_name != q.class_name || p.id != q.id || p.style != q.style || p.x != q.x || p.y != q.y ||
+        if (p.kind != q.kind || p.id != q.id || p.flags != q.flags || p.x != q.x || p.y != q.y ||
             p.width != q.width || p.height != q.height)
             return which + " is another control";
         if (p.items != q.items) return which + " lists other items";
         if (p.choice != q.choice) return which + " shows another choice";
         std::string shown_p = p.text, shown_q = q.text;
-        if (p.class_name == kEditClass) {
+        if (p.kind == ControlKind::single_line_edit || p.kind == ControlKind::multi_line_edit) {
             std::vector<char> buffer(kSelectionText);
             const int capacity = read_capacity(p.id, entry);
             // A headless control's handle is its creation order plus one.

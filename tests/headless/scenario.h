@@ -35,6 +35,6 @@ void enter_example_teams(HeadlessApp& app);
 void play_example_turns(HeadlessApp& app);
 
 // Where the windows of two programs differ, or an empty text: the live controls in creation
-// order (class, identifier, style, place, list, choice, caption, and an edit's text as far as
+// order (kind, identifier, flags, place, list, choice, caption, and an edit's text as far as
 // the program reads it), the turn on screen and the dialogs' path text.
 std::string window_difference(HeadlessApp& a, HeadlessApp& b);

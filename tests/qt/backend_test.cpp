@@ -27,15 +27,20 @@ namespace {
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 std::string sjis(const char* utf8) { return to_cp932(u(utf8)); }
 
-const std::uint32_t kLine = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
-const std::uint32_t kLines =
-    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-const std::uint32_t kButton = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
-const std::uint32_t kList = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
+// A kind with the flags the program gives it: a one-line edit on the Tab round, the others off it.
+struct Made {
+    ControlKind kind;
+    std::uint32_t flags;
+};
+constexpr Made kLine{ControlKind::single_line_edit, kControlVisible | kControlTabStop};
+constexpr Made kLines{ControlKind::multi_line_edit, kControlVisible};
+constexpr Made kButton{ControlKind::push_button, kControlVisible};
+constexpr Made kList{ControlKind::drop_down_list, kControlVisible};
+constexpr Made operator|(Made made, std::uint32_t flags) { return {made.kind, made.flags | flags}; }
 
-ControlHandle make(ProgramRun& s, const char* cls, const std::string& caption, std::uint32_t style,
-                   int x, int y, int w, int h, int id) {
-    const ControlSpec request{cls, caption.c_str(), style, x, y, w, h, id};
+ControlHandle make(ProgramRun& s, const std::string& caption, Made made, int x, int y, int w, int h,
+                   int id) {
+    const ControlSpec request{made.kind, made.flags, caption.c_str(), x, y, w, h, id};
     return s.window().toolkit().create_control(request);
 }
 
@@ -113,11 +118,11 @@ private slots:
 
     void controls_stand_where_their_specs_put_them() {
         ProgramRun s(false);
-        make(s, kEditClass, sjis("名前"), kLine, 55, 40, 120, 22, 1000);
-        make(s, kButtonClass, sjis("勝負開始"), kButton | WS_TABSTOP, 20, 400, 100, 22, 200);
-        make(s, kComboboxClass, "", kList | WS_TABSTOP, 70, 239, 200, 350, 300);
-        make(s, kEditClass, sjis("一行目\r\n二行目"), kLines, 15, 280, 600, 100, 124);
-        make(s, kButtonClass, sjis("控"), kButton, 5, 70, 20, 20, 1100);
+        make(s, sjis("名前"), kLine, 55, 40, 120, 22, 1000);
+        make(s, sjis("勝負開始"), kButton | kControlTabStop, 20, 400, 100, 22, 200);
+        make(s, "", kList | kControlTabStop, 70, 239, 200, 350, 300);
+        make(s, sjis("一行目\r\n二行目"), kLines, 15, 280, 600, 100, 124);
+        make(s, sjis("控"), kButton, 5, 70, 20, 20, 1100);
 
         auto* name = qobject_cast<QLineEdit*>(s.control(1000));
         QVERIFY(name);
@@ -151,18 +156,18 @@ private slots:
 
     void get_text_cuts_on_whole_characters() {
         ProgramRun s(false);
-        ControlHandle edit = make(s, kEditClass, sjis("あいう"), kLine, 0, 0, 100, 22, 1);
+        ControlHandle edit = make(s, sjis("あいう"), kLine, 0, 0, 100, 22, 1);
         QCOMPARE(got_text(s, edit, 7), sjis("あいう"));
         QCOMPARE(got_text(s, edit, 6), sjis("あい"));
         QCOMPARE(got_text(s, edit, 2), std::string());
         QCOMPARE(got_text(s, edit, 1), std::string());
 
-        ControlHandle lines = make(s, kEditClass, "", kLines, 0, 30, 100, 60, 2);
+        ControlHandle lines = make(s, "", kLines, 0, 30, 100, 60, 2);
         s.window().toolkit().set_text(lines, "x\r\n\r\ny\r\n");
         QCOMPARE(qobject_cast<QPlainTextEdit*>(s.control(2))->toPlainText(), u("x\n\ny\n"));
         QCOMPARE(got_text(s, lines, 64), std::string("x\r\n\r\ny\r\n"));
 
-        ControlHandle button = make(s, kButtonClass, sjis("自分"), kButton, 0, 100, 60, 22, 201);
+        ControlHandle button = make(s, sjis("自分"), kButton, 0, 100, 60, 22, 201);
         s.window().toolkit().set_text(button, sjis("相手").c_str());
         QCOMPARE(got_text(s, button, 64), sjis("相手"));
     }
@@ -184,7 +189,7 @@ private slots:
     void combobox_items_and_choice() {
         ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
-        ControlHandle list = make(s, kComboboxClass, "", kList, 80, 60, 60, 350, 304);
+        ControlHandle list = make(s, "", kList, 80, 60, 60, 350, 304);
         QCOMPARE(kit.read_choice(list), -1);
         for (const char* name : {"普通", "晴れ", "雨", "霰", "砂嵐"}) kit.add_item(list, sjis(name).c_str());
         kit.choose_item(list, 2);
@@ -208,10 +213,10 @@ private slots:
     void the_wheel_turns_a_list_only_while_it_has_the_focus() {
         ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
-        ControlHandle list = make(s, kComboboxClass, "", kList | WS_TABSTOP, 80, 60, 60, 350, 304);
+        ControlHandle list = make(s, "", kList | kControlTabStop, 80, 60, 60, 350, 304);
         for (const char* name : {"普通", "眠り", "毒"}) kit.add_item(list, sjis(name).c_str());
         kit.choose_item(list, 0);
-        make(s, kEditClass, "", kLine, 200, 60, 100, 22, 1000);
+        make(s, "", kLine, 200, 60, 100, 22, 1000);
         auto* box = qobject_cast<QComboBox*>(s.control(304));
         auto turn_down = [box] {
             const QPointF at(box->width() / 2, box->height() / 2);
@@ -233,7 +238,7 @@ private slots:
     void select_range_takes_byte_offsets() {
         ProgramRun s(false);
         Toolkit& kit = s.window().toolkit();
-        ControlHandle edit = make(s, kEditClass, sjis("交換→"), kLine, 0, 0, 200, 22, 120);
+        ControlHandle edit = make(s, sjis("交換→"), kLine, 0, 0, 200, 22, 120);
         auto* line = qobject_cast<QLineEdit*>(s.control(120));
         kit.set_focus(edit);
         kit.select_range(edit, 6, 6);
@@ -247,7 +252,7 @@ private slots:
         s.commit(u("ピカ"));
         QCOMPARE(line->text(), u("交換→ピカabc"));
 
-        ControlHandle lines = make(s, kEditClass, sjis("あ\r\nい"), kLines, 0, 30, 200, 60, 124);
+        ControlHandle lines = make(s, sjis("あ\r\nい"), kLines, 0, 30, 200, 60, 124);
         kit.select_range(lines, 4, 6);
         QCOMPARE(qobject_cast<QPlainTextEdit*>(s.control(124))->textCursor().selectedText(), u("い"));
     }
@@ -255,13 +260,13 @@ private slots:
     void tab_follows_creation_order_through_tab_stops() {
         ProgramRun s(false);
         // Created in an order unlike their places on the window.
-        make(s, kEditClass, "", kLine, 300, 300, 100, 22, 9001);
-        make(s, kButtonClass, "b", kButton, 10, 10, 60, 22, 9002);
-        make(s, kEditClass, "", kLine, 10, 40, 100, 22, 9003);
-        make(s, kEditClass, "", kLines, 10, 70, 200, 60, 9004);
-        make(s, kComboboxClass, "", kList | WS_TABSTOP, 500, 10, 60, 350, 9005);
-        make(s, kComboboxClass, "", kList, 500, 100, 60, 350, 9006);
-        make(s, kButtonClass, "go", kButton | WS_TABSTOP, 600, 600, 60, 22, 9007);
+        make(s, "", kLine, 300, 300, 100, 22, 9001);
+        make(s, "b", kButton, 10, 10, 60, 22, 9002);
+        make(s, "", kLine, 10, 40, 100, 22, 9003);
+        make(s, "", kLines, 10, 70, 200, 60, 9004);
+        make(s, "", kList | kControlTabStop, 500, 10, 60, 350, 9005);
+        make(s, "", kList, 500, 100, 60, 350, 9006);
+        make(s, "go", kButton | kControlTabStop, 600, 600, 60, 22, 9007);
 
         s.click(9001);
         QCOMPARE(s.focused_id(), 9001);
@@ -296,8 +301,8 @@ private slots:
 
     void a_destroyed_control_gives_the_focus_back_to_the_window() {
         ProgramRun s(false);
-        ControlHandle first = make(s, kEditClass, "", kLine, 10, 10, 100, 22, 1);
-        make(s, kEditClass, "", kLine, 10, 40, 100, 22, 2);
+        ControlHandle first = make(s, "", kLine, 10, 10, 100, 22, 1);
+        make(s, "", kLine, 10, 40, 100, 22, 2);
         s.click(1);
         QPointer<QWidget> gone = s.control(1);
         s.window().toolkit().destroy_control(first);
@@ -312,8 +317,8 @@ private slots:
 
     void edits_refuse_characters_code_page_932_cannot_hold() {
         ProgramRun s(false);
-        ControlHandle line = make(s, kEditClass, "", kLine, 10, 10, 300, 22, 1);
-        ControlHandle lines = make(s, kEditClass, "", kLines, 10, 40, 300, 100, 2);
+        ControlHandle line = make(s, "", kLine, 10, 10, 300, 22, 1);
+        ControlHandle lines = make(s, "", kLines, 10, 40, 300, 100, 2);
         for (int id : {1, 2}) {
             ControlHandle c = id == 1 ? line : lines;
             s.click(id);

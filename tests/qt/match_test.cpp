@@ -124,6 +124,24 @@ bool save(ProgramRun& s, int id, const QString& name) {
     return answer.answered();
 }
 
+// Writes a file of the test's own, whole; false when it could not.
+bool put_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Loads a log through "ファイルから読み込み" and the real dialog; with notice, the one notice
+// that follows is answered and its text kept there.
+bool load(ProgramRun& s, const QString& path, QString* notice = nullptr) {
+    DialogAnswer answer = DialogAnswer::file(path);
+    std::unique_ptr<DialogAnswer> shown;
+    if (notice) shown = std::make_unique<DialogAnswer>(DialogAnswer::message());
+    s.click(207);
+    if (!answer.answered() || (shown && !shown->answered())) return false;
+    if (shown) *notice = shown->seen().at(1);
+    return true;
+}
+
 // True when the window shows text painted with its top-left corner at (x, y) and nothing
 // else right after it: the same text drawn alone gives the same pixels.
 bool shows_text(ProgramRun& s, int x, int y, const QString& text) {
@@ -269,11 +287,8 @@ private slots:
     }
 
     void turn_screen_tabs_marks_and_preset_moves() {
-        QFile file(QStringLiteral("player.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
         const std::string bytes = player_file();
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
+        QVERIFY(put_file(QStringLiteral("player.txt"), QByteArray::fromStdString(bytes)));
         ProgramRun s;
         // player.txt in the working folder has filled the user's side.
         QCOMPARE(s.text(1000), u("たろう"));
@@ -415,11 +430,8 @@ private slots:
         enter_example_teams(s, literal_names());
         s.click(200);
         const QString log = QDir::current().filePath(u("読み取り専用.txt"));
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("kept");
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QVERIFY(put_file(log, "kept"));
+        QVERIFY(QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         DialogAnswer answer = DialogAnswer::file(log);
         DialogAnswer question = DialogAnswer::question(true);
         DialogAnswer notice = DialogAnswer::message();
@@ -457,11 +469,7 @@ private slots:
         }
         // A new run loads it: loaded turn 1 on screen, its start state in the panel.
         ProgramRun s;
-        {
-            DialogAnswer answer = DialogAnswer::file(log);
-            s.click(207);
-            QVERIFY(answer.answered());
-        }
+        QVERIFY(load(s, log));
         QVERIFY(!s.control(207));
         QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
         QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 100％ 普通 ")));
@@ -511,20 +519,12 @@ private slots:
             bytes.append(static_cast<char>(c.unicode() >> 8));
         }
         const QString log = QDir::current().filePath(u("notepad.txt"));
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(put_file(log, bytes));
 
         ProgramRun s;
-        {
-            DialogAnswer load = DialogAnswer::file(log);
-            DialogAnswer notice = DialogAnswer::message();
-            s.click(207);
-            QVERIFY(load.answered());
-            QVERIFY(notice.answered());
-            QCOMPARE(notice.seen().at(1), u("一部の文字は変換できないため「？」に置き換えました"));
-        }
+        QString notice;
+        QVERIFY(load(s, log, &notice));
+        QCOMPARE(notice, u("一部の文字は変換できないため「？」に置き換えました"));
         QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
         QVERIFY(shows_text(s, 30, 85, u("自分:うま＠羽根 100％ 普通 ")));
         QCOMPARE(s.text(120), u("たいあたり"));
@@ -547,20 +547,12 @@ private slots:
         QByteArray bytes = text.toUtf8();
         bytes.append("\xE3\x81", 2);
         const QString log = QDir::current().filePath(u("utf8.txt"));
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(put_file(log, bytes));
 
         ProgramRun s;
-        {
-            DialogAnswer load = DialogAnswer::file(log);
-            DialogAnswer notice = DialogAnswer::message();
-            s.click(207);
-            QVERIFY(load.answered());
-            QVERIFY(notice.answered());
-            QCOMPARE(notice.seen().at(1), u("一部の文字は変換できないため「？」に置き換えました"));
-        }
+        QString notice;
+        QVERIFY(load(s, log, &notice));
+        QCOMPARE(notice, u("一部の文字は変換できないため「？」に置き換えました"));
         QVERIFY(shows_text(s, 10, 10, u("1ターン目")));
         QCOMPARE(s.text(304), u("普通"));
         s.click(203);
@@ -580,17 +572,10 @@ private slots:
         QVERIFY(cut.size() > 3 && cut.compare(cut.size() - 3, 3, "Y\r\n") == 0);
         cut.replace(cut.size() - 3, 3, to_cp932(u("読")) + "\x82\r\nY\x82");
         const QString log = QDir::current().filePath(u("cut.txt"));
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(cut.data(), static_cast<qint64>(cut.size()));
-        file.close();
+        QVERIFY(put_file(log, QByteArray::fromStdString(cut)));
 
         ProgramRun s;
-        {
-            DialogAnswer answer = DialogAnswer::file(log);
-            s.click(207);
-            QVERIFY(answer.answered());
-        }
+        QVERIFY(load(s, log));
         s.click(203);
         QCOMPARE(s.text(124), u("読・\nY・"));
         const QString saved = QDir::current().filePath(u("saved.txt"));

@@ -65,19 +65,6 @@ bool write_file(const std::wstring& path, const std::string& bytes) {
     return ok;
 }
 
-std::vector<std::wstring> folder_listing(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
 // Compares a saved file with its expected bytes; on a difference tells the first differing line,
 // decoded from code page 932.
 bool same_file(const std::wstring& path, const std::wstring& expected_path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "folder_listing.h"
+
 struct Paths {
     std::wstring program;   // battlenote.exe
     std::wstring fixtures;  // the expected logs
@@ -30,7 +32,6 @@ bool wait_until(const std::function<bool()>& done, DWORD limit_ms = 20000);
 
 bool read_file(const std::wstring& path, std::string& bytes);
 bool write_file(const std::wstring& path, const std::string& bytes);
-std::vector<std::wstring> folder_listing(const std::wstring& folder);
 // A new folder under the work folder.
 std::wstring folder_for(const Paths& paths, const std::wstring& name);
 // Checks a saved file against the expected one byte for byte; a failure names the first

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "folder_listing.h"
 #include "model/read_limit.h"
 #include "program/program.h"
 #include "program/ui_texts.h"
@@ -38,19 +39,6 @@ std::wstring text_of(HWND window) {
     wchar_t buffer[4096] = {};
     GetWindowTextW(window, buffer, 4096);
     return buffer;
-}
-
-std::vector<std::wstring> folder_listing(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
 }
 
 void test_text_conversions() {
@@ -130,8 +118,44 @@ void test_path_bytes() {
     CHECK(wide_from_path_bytes("a\xff" "b") == L"a\ufffd" L"b");
 }
 
+// Each kind of control the program asks for is made of the window class and styles its layout
+// names, on and off the Tab round.
+void test_control_classes(Win32Toolkit& toolkit) {
+    struct Made {
+        ControlKind kind;
+        std::uint32_t flags;
+        const wchar_t* class_name;
+        DWORD style;
+    };
+    const Made made[] = {
+        {ControlKind::single_line_edit, kControlVisible | kControlTabStop, L"Edit", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT},
+        {ControlKind::single_line_edit, kControlVisible, L"Edit", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_LEFT},
+        {ControlKind::multi_line_edit, kControlVisible, L"Edit",
+         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+        {ControlKind::multi_line_edit, kControlVisible | kControlTabStop, L"Edit",
+         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+        {ControlKind::push_button, kControlVisible, L"Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON},
+        {ControlKind::push_button, kControlVisible | kControlTabStop, L"Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP},
+        {ControlKind::drop_down_list, kControlVisible, L"combobox", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {ControlKind::drop_down_list, kControlVisible | kControlTabStop, L"combobox", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST},
+        {ControlKind::drop_down_list, kControlTabStop, L"combobox", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST},
+    };
+    for (const Made& m : made) {
+        const Win32ControlClass got = win32_control_class(m.kind, m.flags);
+        const std::string which = std::to_string(static_cast<int>(m.kind)) + "/" + std::to_string(m.flags);
+        CHECK_DETAIL(std::wstring(got.class_name) == m.class_name && got.style == m.style, which);
+        HWND control = static_cast<HWND>(toolkit.create_control({m.kind, m.flags, "", 0, 0, 60, 22, 1}));
+        wchar_t class_name[32] = {};
+        GetClassNameW(control, class_name, 32);
+        CHECK_DETAIL(_wcsicmp(class_name, m.class_name) == 0, which);
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        CHECK_DETAIL((style & m.style) == m.style && ((style & WS_TABSTOP) != 0) == ((m.flags & kControlTabStop) != 0), which);
+        toolkit.destroy_control(control);
+    }
+}
+
 void test_controls(Win32Toolkit& toolkit) {
-    const ControlSpec name_spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 70, 100, 22, 100};
+    const ControlSpec name_spec{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 30, 70, 100, 22, 100};
     HWND edit = static_cast<HWND>(toolkit.create_control(name_spec));
     CHECK(edit != nullptr);
     CHECK(GetParent(edit) == toolkit.main_window);
@@ -176,20 +200,20 @@ void test_controls(Win32Toolkit& toolkit) {
                      std::to_string(start) + "," + std::to_string(end));
     }
 
-    const ControlSpec comment_spec{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 15, 280, 600, 100, 124};
+    const ControlSpec comment_spec{ControlKind::multi_line_edit, kControlVisible, "", 15, 280, 600, 100, 124};
     HWND comment = static_cast<HWND>(toolkit.create_control(comment_spec));
     toolkit.set_text(comment, "X\r\n\x82\xa0\r\n");
     char out[64];
     toolkit.get_text(comment, out, sizeof out);
     CHECK(std::string(out) == "X\r\n\x82\xa0\r\n");
 
-    const ControlSpec button_spec{kButtonClass, text_reserve, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 70, 20, 20, 1100};
+    const ControlSpec button_spec{ControlKind::push_button, kControlVisible, text_reserve, 5, 70, 20, 20, 1100};
     HWND button = static_cast<HWND>(toolkit.create_control(button_spec));
     CHECK(text_of(button) == L"\u63a7");
     CHECK((GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP) == 0);
     // A caption with "&" shows as typed: Windows is given each doubled, and the program reads
     // back its own bytes.
-    const ControlSpec move_request{kButtonClass, "R&D", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 70, 60, 20, 1203};
+    const ControlSpec move_request{ControlKind::push_button, kControlVisible, "R&D", 40, 70, 60, 20, 1203};
     HWND move = static_cast<HWND>(toolkit.create_control(move_request));
     CHECK(text_of(move) == L"R&&D");
     for (const char* caption : {"R&D", "&&&", "&\x82\xa0&"}) {
@@ -202,7 +226,7 @@ void test_controls(Win32Toolkit& toolkit) {
     toolkit.destroy_control(button);
     CHECK(!IsWindow(button));
 
-    const ControlSpec list_spec{kComboboxClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 335, 239, 60, 350, 302};
+    const ControlSpec list_spec{ControlKind::drop_down_list, kControlVisible | kControlTabStop, "", 335, 239, 60, 350, 302};
     HWND list = static_cast<HWND>(toolkit.create_control(list_spec));
     CHECK(toolkit.read_choice(list) == -1);
     // Items keep the order they were added in.
@@ -293,9 +317,9 @@ std::vector<HWND> children(HWND parent) {
 // reads; where the service keeps no annotation (Wine), a note says so.
 void test_annotation_service(Win32Toolkit& toolkit) {
     const ControlSpec requests[] = {
-        {kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 30, 70, 100, 22, 100},
-        {kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 485, 70, 40, 20, 1300},
-        {kComboboxClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 60, 60, 350, 304},
+        {ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 30, 70, 100, 22, 100},
+        {ControlKind::push_button, kControlVisible, "", 485, 70, 40, 20, 1300},
+        {ControlKind::drop_down_list, kControlVisible, "", 80, 60, 60, 350, 304},
     };
     const char* name = "V" "C";  // 天気
     for (const ControlSpec& request : requests) {
@@ -399,7 +423,7 @@ void test_controls_scaled(Win32Toolkit& toolkit) {
     const int dpi_before = toolkit.dpi;
     for (const Case& c : cases) {
         toolkit.dpi = c.dpi;
-        const ControlSpec button_request{kButtonClass, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, c.x, c.y, c.width, c.height, 1};
+        const ControlSpec button_request{ControlKind::push_button, kControlVisible, "", c.x, c.y, c.width, c.height, 1};
         HWND button = static_cast<HWND>(toolkit.create_control(button_request));
         RECT box{};
         GetWindowRect(button, &box);
@@ -425,7 +449,7 @@ void put_on_clipboard(HWND owner, const wchar_t* text) {
 }
 
 void test_edit_refuses_what_cp932_lacks(Win32Toolkit& toolkit) {
-    const ControlSpec request{kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 55, 40, 120, 22, 1000};
+    const ControlSpec request{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 55, 40, 120, 22, 1000};
     HWND edit = static_cast<HWND>(toolkit.create_control(request));
     SetFocus(edit);
     const wchar_t typed[] = {L'A', L'\u00e9', L'\u3042', 0xD83D, 0xDE00, L'\u00a5', L'\uff71'};
@@ -685,6 +709,7 @@ int wmain(int argc, wchar_t** argv) {
     test_text_conversions();
     test_path_bytes();
     test_files_to_code_page_932(toolkit);
+    test_control_classes(toolkit);
     test_controls(toolkit);
     test_annotation_service(toolkit);
     test_program_names(toolkit);
