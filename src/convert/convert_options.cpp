@@ -13,7 +13,7 @@ namespace {
 // arguments, the usage text and the check of the manual page all read this table.
 enum class Option { to, output, out_dir, encoding, index, since, until, help, version, count };
 
-struct OptionSpec {
+struct OptionRow {
     Option option;
     const char* name;
     const char* other_name;  // a second spelling, or null
@@ -21,7 +21,7 @@ struct OptionSpec {
     const char* help;
 };
 
-constexpr OptionSpec option_table[] = {
+constexpr OptionRow option_table[] = {
     {Option::to, "--to", nullptr, "text|wiki|html",
      "the form to write: a text log, wiki table markup or an HTML page"},
     {Option::output, "-o", nullptr, "OUTPUT", "the file the one INPUT is written to; - is standard output"},
@@ -84,17 +84,17 @@ void put_wrapped(std::string& out, std::string_view text, std::size_t indent, st
 }
 
 // The option an argument names, and its value when written "--name=VALUE"; null for none.
-const OptionSpec* find_option(std::string_view arg, const char*& inline_value) {
+const OptionRow* find_option(std::string_view arg, const char*& inline_value) {
     inline_value = nullptr;
-    for (const OptionSpec& spec : option_table) {
-        for (const char* name : {spec.name, spec.other_name}) {
+    for (const OptionRow& row : option_table) {
+        for (const char* name : {row.name, row.other_name}) {
             if (name == nullptr) continue;
             const std::string_view spelled = name;
-            if (arg == spelled) return &spec;
-            if (spec.value != nullptr && arg.size() > spelled.size() && arg.substr(0, spelled.size()) == spelled &&
+            if (arg == spelled) return &row;
+            if (row.value != nullptr && arg.size() > spelled.size() && arg.substr(0, spelled.size()) == spelled &&
                 arg[spelled.size()] == '=') {
                 inline_value = arg.data() + spelled.size() + 1;
-                return &spec;
+                return &row;
             }
         }
     }
@@ -123,25 +123,25 @@ bool walk_arguments(int argc, char** argv, GivenOptions& given, std::string& err
             continue;
         }
         const char* value = nullptr;
-        const OptionSpec* spec = find_option(arg, value);
-        if (spec == nullptr) {
+        const OptionRow* row = find_option(arg, value);
+        if (row == nullptr) {
             error = "unknown option " + std::string(arg);
             return false;
         }
-        if (spec->value != nullptr && value == nullptr) {
+        if (row->value != nullptr && value == nullptr) {
             if (i + 1 >= argc) {
-                error = std::string(spec->name) + " needs a value";
+                error = std::string(row->name) + " needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        const char*& slot = given.values[static_cast<int>(spec->option)];
-        if (slot != nullptr && spec->value != nullptr) {
-            error = std::string(spec->name) + " is given twice";
+        const char*& slot = given.values[static_cast<int>(row->option)];
+        if (slot != nullptr && row->value != nullptr) {
+            error = std::string(row->name) + " is given twice";
             return false;
         }
         slot = value != nullptr ? value : "";
-        if (spec->option == Option::help || spec->option == Option::version) return true;
+        if (row->option == Option::help || row->option == Option::version) return true;
     }
     return true;
 }
@@ -388,14 +388,14 @@ std::string index_path(const ConvertPlan& plan) {
 
 std::string convert_usage() {
     std::string usage = usage_forms;
-    for (const OptionSpec& spec : option_table) {
+    for (const OptionRow& row : option_table) {
         std::string line = "  ";
-        line += spec.name;
-        if (spec.other_name != nullptr) line = line + ", " + spec.other_name;
-        if (spec.value != nullptr) line = line + " " + spec.value;
+        line += row.name;
+        if (row.other_name != nullptr) line = line + ", " + row.other_name;
+        if (row.value != nullptr) line = line + " " + row.value;
         usage += line;
         usage += '\n';
-        put_wrapped(usage, spec.help, 8, 96);
+        put_wrapped(usage, row.help, 8, 96);
     }
     usage += usage_end;
     return usage;
