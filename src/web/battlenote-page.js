@@ -107,6 +107,7 @@
     const context = canvas.getContext('2d');
     const controls = [];  // every control made, in creation order; handle = index + 1
     let busy = false;     // a command is running (it may be waiting for a dialog)
+    let dialogs_open = 0;
     let paint_wanted = false;
     let paint_scheduled = false;
     let first_frame = true;
@@ -490,11 +491,19 @@
     // the start and the recovery copy's calls.
     const waiting_calls = [];
 
+    // The window says it is busy while the program changes it, so that a screen reader waits
+    // for the screen it ends on; a command waiting for the user's answer in a dialog is not busy.
+    function mark_busy() {
+        const now = busy && dialogs_open === 0;
+        if ((area.getAttribute('aria-busy') === 'true') !== now) area.setAttribute('aria-busy', String(now));
+    }
+
     // Runs one call into the program at a time; the promise settles when it has ended.
     function run_call(call) {
         if (!Module.calledRun) return Promise.resolve();
         if (busy) return new Promise((resolve) => waiting_calls.push({ call, resolve }));
         busy = true;
+        mark_busy();
         return call()
             .catch((reason) => console.error(reason))
             .finally(() => {
@@ -502,8 +511,9 @@
                 if (waiting_calls.length > 0) {
                     const next = waiting_calls.shift();
                     run_call(next.call).then(next.resolve);
-                } else if (paint_wanted) {
-                    repaint();
+                } else {
+                    mark_busy();
+                    if (paint_wanted) repaint();
                 }
             });
     }
@@ -536,8 +546,14 @@
         if (Module.calledRun) Module.ccall('web_keep_copy', null, [], []);
         return new Promise((resolve) => {
             dialog.returnValue = '';
-            dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+            dialog.addEventListener('close', () => {
+                --dialogs_open;
+                mark_busy();
+                resolve(dialog.returnValue);
+            }, { once: true });
             dialog.showModal();
+            ++dialogs_open;
+            mark_busy();
         });
     }
 

@@ -38,6 +38,7 @@ class ProgramRun {
             document.getElementById('question-text').textContent]`);
         await this.page.click(`document.querySelector('#question button[value="${yes ? 'yes' : 'no'}"]')`);
         await this.page.waitFor('!document.getElementById("question").open');
+        await this.settled();
         return seen;
     }
 
@@ -73,21 +74,31 @@ class ProgramRun {
         await this.page.insertText(text);
     }
 
+    // Waits until the program has done what the last action asked (the window is no longer
+    // busy) or waits for an answer in a dialog.
+    settled() {
+        return this.page.waitFor('document.getElementById("window").getAttribute("aria-busy") !== "true"');
+    }
+
     async click(id, nth = 0) {
         await this.page.click(this.control(id, nth));
+        await this.settled();
     }
 
     async tap(id, nth = 0) {
         await this.page.tap(this.control(id, nth));
+        await this.settled();
     }
 
-    choose(id, index) {
-        return this.page.evaluate(`(() => { const e = ${this.control(id)}; e.selectedIndex = ${index};
+    async choose(id, index) {
+        await this.page.evaluate(`(() => { const e = ${this.control(id)}; e.selectedIndex = ${index};
             e.dispatchEvent(new Event('change', { bubbles: true })); })()`);
+        await this.settled();
     }
 
-    tab(shift = false) {
-        return this.page.key('Tab', { shift });
+    async tab(shift = false) {
+        await this.page.key('Tab', { shift });
+        await this.settled();
     }
 
     // The identifier of the control with the focus, 0 for none.
@@ -124,6 +135,7 @@ class ProgramRun {
             document.getElementById('notice-text').textContent]`);
         await this.page.click('document.querySelector("#notice button")');
         await this.page.waitFor('!document.getElementById("notice").open');
+        await this.settled();
         return seen;
     }
 
@@ -156,6 +168,7 @@ class ProgramRun {
         await this.page.setFiles('document.getElementById("file-pick")', [file]);
         await this.page.click('document.getElementById("file-ok")');
         await this.page.waitFor('!document.getElementById("file-dialog").open');
+        await this.settled();
         return dialog;
     }
 
