@@ -836,7 +836,6 @@
     // ---- What the program calls -----------------------------------------------------------
 
     globalThis.battlenotePage = {
-        scratch: null,
         createControl: create_control,
         destroyControl: destroy_control,
         setText: set_text,

@@ -1,26 +1,33 @@
-// The recovery copies through the page's script. A text coming back is asked for twice: its
-// length, then its bytes into the program's own room, so no result waits anywhere between calls.
+// The recovery copies through the page's script. A text coming back is written by the script
+// straight into the calling operation's own string (web_result_room, web_toolkit.cpp).
 #include "web/web_copy_store.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
-// The slots of ended pages' copies, one per line, into out (up to capacity bytes); returns the
-// whole list's length, -1 when the browser keeps no storage for the page.
-EM_ASYNC_JS(int, web_list_ended_copies, (char* out, int capacity), {
+// The slots of ended pages' copies, one per line, into *list; false when the browser keeps no
+// storage for the page.
+EM_ASYNC_JS(int, web_list_ended_copies, (std::string* list), {
     const slots = await battlenotePage.listEndedCopies();
-    if (slots === null) return -1;
+    if (slots === null) return 0;
     const bytes = new TextEncoder().encode(slots.join('\n'));
-    HEAPU8.set(bytes.subarray(0, capacity), out);
-    return bytes.length;
+    const room = _web_result_room(list, bytes.length);
+    HEAPU8.set(bytes, room);
+    return 1;
 });
 
-// A copy's bytes into out (up to capacity bytes); returns its length, -1 when there is none.
-EM_JS(int, web_read_copy, (const char* slot, char* out, int capacity), {
+// A copy's bytes into *out when there are at most limit of them; returns their count, -1 when
+// there is no such copy.
+EM_JS(int, web_read_copy, (const char* slot, int limit, std::string* out), {
     const bytes = battlenotePage.readCopy(UTF8ToString(slot));
     if (bytes === null) return -1;
-    HEAPU8.set(bytes.subarray(0, capacity), out);
+    if (bytes.length <= limit) {
+        const room = _web_result_room(out, bytes.length);
+        HEAPU8.set(bytes, room);
+    }
     return bytes.length;
 });
 
@@ -38,15 +45,8 @@ EM_JS(void, web_remove_own_copy, (), { battlenotePage.removeOwnCopy(); });
 
 bool WebCopyStore::list_ended(std::vector<std::string>& names) {
     names.clear();
-    std::string slots(4096, '\0');
-    int length = web_list_ended_copies(slots.data(), static_cast<int>(slots.size()));
-    if (length < 0) return false;
-    if (static_cast<std::size_t>(length) > slots.size()) {
-        slots.assign(static_cast<std::size_t>(length), '\0');
-        length = web_list_ended_copies(slots.data(), static_cast<int>(slots.size()));
-        if (length < 0) return false;
-    }
-    slots.resize(std::min(slots.size(), static_cast<std::size_t>(length)));
+    std::string slots;
+    if (!web_list_ended_copies(&slots)) return false;
     std::size_t start = 0;
     while (start < slots.size()) {
         std::size_t end = slots.find('\n', start);
@@ -58,10 +58,9 @@ bool WebCopyStore::list_ended(std::vector<std::string>& names) {
 }
 
 bool WebCopyStore::read(const std::string& name, std::size_t limit, std::string& bytes) {
-    const int length = web_read_copy(name.c_str(), nullptr, 0);
-    if (length < 0 || static_cast<std::size_t>(length) > limit) return false;
-    bytes.assign(static_cast<std::size_t>(length), '\0');
-    return web_read_copy(name.c_str(), bytes.data(), length) == length;
+    const int room = static_cast<int>(std::min<std::size_t>(limit, INT_MAX));
+    const int length = web_read_copy(name.c_str(), room, &bytes);
+    return length >= 0 && length <= room;
 }
 
 bool WebCopyStore::adopt(const std::string& name) { return web_adopt_copy(name.c_str()) != 0; }

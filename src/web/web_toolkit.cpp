@@ -1,15 +1,25 @@
 // The toolkit seam's operations as calls into the page's script (battlenote-page.js), which
 // owns the page elements. Texts go out as code page 932 bytes and come back the same way; a
-// text, file or path coming back waits in the script's scratch until take_scratch copies it.
+// text, file or path coming back is written by the script straight into the calling
+// operation's own string (web_result_room), so nothing waits anywhere between calls.
 #include "web/web_backend.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "model/read_limit.h"
 #include "model/sjis.h"
+
+// Makes *result length bytes long and returns where the script writes them. The script calls
+// it (as _web_result_room) from inside the call that returns the result; the room may move
+// the program's memory, so the script takes HEAPU8 only after it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_result_room(std::string* result, int length) {
+    result->assign(static_cast<std::size_t>(length), '\0');
+    return result->data();
+}
 
 namespace {
 
@@ -31,15 +41,11 @@ EM_JS(void, web_set_text, (int control, const char* text, int length), {
     battlenotePage.setText(control, HEAPU8.slice(text, text + length));
 });
 
-// Leaves the control's text in the scratch; returns its length in bytes.
-EM_JS(int, web_get_text, (int control), {
-    battlenotePage.scratch = battlenotePage.textBytes(control);
-    return battlenotePage.scratch.length;
-});
-
-EM_JS(void, web_take_scratch, (char* out), {
-    HEAPU8.set(battlenotePage.scratch, out);
-    battlenotePage.scratch = null;
+// The control's text into *text.
+EM_JS(void, web_get_text, (int control, std::string* text), {
+    const bytes = battlenotePage.textBytes(control);
+    const room = _web_result_room(text, bytes.length);
+    HEAPU8.set(bytes, room);
 });
 
 EM_JS(void, web_set_focus, (int control), { battlenotePage.setFocus(control); });
@@ -64,27 +70,33 @@ EM_ASYNC_JS(void, web_show_message, (const char* text, int text_length, const ch
                                      HEAPU8.slice(caption, caption + caption_length));
 });
 
-// Leaves the chosen path (UTF-8) in the scratch and returns its length; -1 when cancelled.
+// The chosen path (UTF-8) into *chosen; false when cancelled.
 EM_ASYNC_JS(int, web_file_dialog, (const char* title, int title_length, const char* description,
                                    int description_length, const char* patterns,
-                                   int must_exist, const char* initial), {
-    const chosen = await battlenotePage.fileDialog({
+                                   int must_exist, const char* initial, std::string* chosen), {
+    const path = await battlenotePage.fileDialog({
         title: HEAPU8.slice(title, title + title_length),
         description: HEAPU8.slice(description, description + description_length),
         patterns: UTF8ToString(patterns),
         mustExist: must_exist !== 0,
         initial: UTF8ToString(initial),
     });
-    if (chosen === null) return -1;
-    battlenotePage.scratch = new TextEncoder().encode(chosen);
-    return battlenotePage.scratch.length;
+    if (path === null) return 0;
+    const bytes = new TextEncoder().encode(path);
+    const room = _web_result_room(chosen, bytes.length);
+    HEAPU8.set(bytes, room);
+    return 1;
 });
 
-// Leaves the file's bytes in the scratch and returns their count; -1 when there is no such file.
-EM_JS(int, web_read_file, (const char* path), {
+// The file's bytes into *bytes when there are at most limit of them; returns their count, -1
+// when there is no such file.
+EM_JS(int, web_read_file, (const char* path, int limit, std::string* out), {
     const bytes = battlenotePage.readFile(UTF8ToString(path));
     if (bytes === null) return -1;
-    battlenotePage.scratch = bytes;
+    if (bytes.length <= limit) {
+        const room = _web_result_room(out, bytes.length);
+        HEAPU8.set(bytes, room);
+    }
     return bytes.length;
 });
 
@@ -92,13 +104,12 @@ EM_JS(int, web_write_file, (const char* path, const char* bytes, int length), {
     return battlenotePage.writeFile(UTF8ToString(path), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
 });
 
-// Leaves the code page 932 form of a file's text in the scratch and returns its length; sets
-// *replaced when a character became ？.
-EM_JS(int, web_to_code_page_932, (const char* encoding, const char* text, int length, int* replaced), {
+// The code page 932 form of a file's text into *out; true when a character became ？.
+EM_JS(int, web_to_code_page_932, (const char* encoding, const char* text, int length, std::string* out), {
     const converted = battlenotePage.toCodePage932(UTF8ToString(encoding), HEAPU8.slice(text, text + length));
-    HEAP32[replaced >> 2] = converted.replaced ? 1 : 0;
-    battlenotePage.scratch = converted.bytes;
-    return converted.bytes.length;
+    const room = _web_result_room(out, converted.bytes.length);
+    HEAPU8.set(converted.bytes, room);
+    return converted.replaced ? 1 : 0;
 });
 
 EM_JS(void, web_set_accessible_name, (int control, const char* name, int length), {
@@ -132,13 +143,6 @@ EM_ASYNC_JS(int, web_ask_yes_no, (const char* text, int text_length, const char*
 
 namespace {
 
-// Takes what the script left in its scratch, length bytes of it.
-std::string take_scratch(int length) {
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    if (length > 0) web_take_scratch(bytes.data());
-    return bytes;
-}
-
 int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 }  // namespace
@@ -167,7 +171,8 @@ void WebToolkit::get_text(ControlHandle control, char* out, int capacity) {
         out[0] = '\0';
         return;
     }
-    const std::string bytes = take_scratch(web_get_text(handle_number(control)));
+    std::string bytes;
+    web_get_text(handle_number(control), &bytes);
     copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
 }
 
@@ -199,17 +204,17 @@ void WebToolkit::show_message(const char* text, const char* caption) {
 
 bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
                              char* title, int title_capacity) {
-    const int length = web_file_dialog(request.title, text_length(request.title),
-                                       request.filter_description,
-                                       text_length(request.filter_description),
-                                       request.filter_patterns ? request.filter_patterns : "",
-                                       request.must_exist, path);
-    if (length < 0) return false;
-    const std::string chosen = take_scratch(length);
+    std::string chosen;
+    if (!web_file_dialog(request.title, text_length(request.title), request.filter_description,
+                         text_length(request.filter_description),
+                         request.filter_patterns ? request.filter_patterns : "", request.must_exist,
+                         path, &chosen))
+        return false;
     // A name that does not fit is refused whole: the program keeps what it had.
     const std::size_t slash = chosen.find_last_of('/');
     const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-    if (chosen.empty() || length >= path_capacity || static_cast<int>(name.size()) >= title_capacity)
+    if (chosen.empty() || chosen.size() >= static_cast<std::size_t>(path_capacity) ||
+        static_cast<int>(name.size()) >= title_capacity)
         return false;
     std::memcpy(path, chosen.c_str(), chosen.size() + 1);
     std::memcpy(title, name.c_str(), name.size() + 1);
@@ -217,11 +222,9 @@ bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path
 }
 
 bool WebToolkit::read_file(const char* path, std::string& bytes) {
-    const int length = web_read_file(path);
     // A file larger than any log is refused as the other backends refuse it.
-    if (length < 0 || static_cast<std::size_t>(length) > kLargestFileRead) return false;
-    bytes = take_scratch(length);
-    return true;
+    const int length = web_read_file(path, static_cast<int>(kLargestFileRead), &bytes);
+    return length >= 0 && static_cast<std::size_t>(length) <= kLargestFileRead;
 }
 
 WriteFailure WebToolkit::write_file(const char* path, const std::string& bytes) {
@@ -231,9 +234,7 @@ WriteFailure WebToolkit::write_file(const char* path, const std::string& bytes) 
 }
 
 bool WebToolkit::to_code_page_932(TextEncoding from, std::string_view text, std::string& out) {
-    int replaced = 0;
-    out = take_scratch(web_to_code_page_932(encoding_name(from), text.data(), static_cast<int>(text.size()), &replaced));
-    return replaced != 0;
+    return web_to_code_page_932(encoding_name(from), text.data(), static_cast<int>(text.size()), &out) != 0;
 }
 
 void WebToolkit::set_accessible_name(ControlHandle control, const char* name) {
