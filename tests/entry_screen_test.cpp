@@ -16,31 +16,28 @@ namespace {
 constexpr ControlKind kLine = ControlKind::single_line_edit;
 constexpr ControlKind kLines = ControlKind::multi_line_edit;
 constexpr ControlKind kButton = ControlKind::push_button;
-constexpr bool kTab = true;
-
 struct Expected {
     int id;
     ControlKind kind;
     std::string caption;  // UTF-8
     int x, y, width, height;
-    bool tab_stop;
 };
 
 std::vector<Expected> expected_entry_controls() {
     std::vector<Expected> rows;
-    rows.push_back({1000, kLine, "", 55, 40, 120, 22, kTab});
+    rows.push_back({1000, kLine, "", 55, 40, 120, 22});
     for (int k = 0; k < 6; ++k) {
         const int y = 70 + 30 * k;
-        rows.push_back({100 + k, kLine, "", 30, y, 100, 22, kTab});
-        rows.push_back({106 + k, kLine, "", 150, y, 160, 22, kTab});
-        rows.push_back({1100 + k, kButton, "控", 5, y, 20, 20, false});
-        rows.push_back({1300 + k, kButton, k == 0 ? "先発" : "", 485, y, 40, 20, false});
+        rows.push_back({100 + k, kLine, "", 30, y, 100, 22});
+        rows.push_back({106 + k, kLine, "", 150, y, 160, 22});
+        rows.push_back({1100 + k, kButton, "控", 5, y, 20, 20});
+        rows.push_back({1300 + k, kButton, k == 0 ? "先発" : "", 485, y, 40, 20});
     }
-    rows.push_back({1001, kLine, "", 385, 40, 120, 22, kTab});
-    for (int k = 0; k < 6; ++k) rows.push_back({112 + k, kLine, "", 360, 70 + 30 * k, 120, 22, kTab});
-    rows.push_back({200, kButton, "勝負開始", 20, 400, 100, 22, kTab});
-    rows.push_back({207, kButton, "ファイルから読み込み", 200, 420, 300, 40, false});
-    rows.push_back({124, kLines, "", 15, 280, 600, 100, false});
+    rows.push_back({1001, kLine, "", 385, 40, 120, 22});
+    for (int k = 0; k < 6; ++k) rows.push_back({112 + k, kLine, "", 360, 70 + 30 * k, 120, 22});
+    rows.push_back({200, kButton, "勝負開始", 20, 400, 100, 22});
+    rows.push_back({207, kButton, "ファイルから読み込み", 200, 420, 300, 40});
+    rows.push_back({124, kLines, "", 15, 280, 600, 100});
     return rows;
 }
 
@@ -62,7 +59,7 @@ TEST(EntryScreen, ControlsAreCreatedInLayoutOrder) {
         EXPECT_EQ(c.y, e.y);
         EXPECT_EQ(c.width, e.width);
         EXPECT_EQ(c.height, e.height);
-        EXPECT_EQ(c.flags, kControlVisible | (e.tab_stop ? kControlTabStop : 0u));
+        EXPECT_EQ(c.flags, kControlVisible | kControlTabStop);  // every control is on the Tab round
     }
     const MatchState& s = app.state();
     EXPECT_EQ(s.chosen[0], -1);
@@ -73,18 +70,24 @@ TEST(EntryScreen, ControlsAreCreatedInLayoutOrder) {
     for (int t = 0; t < 50; ++t) EXPECT_EQ(s.turn_committed[t], 0);
 }
 
-TEST(EntryScreen, TabVisitsTheTabStopsInCreationOrder) {
+TEST(EntryScreen, TabVisitsEveryControlInCreationOrder) {
     ScratchFolder folder;
     HeadlessApp app;
     app.create();
-    const std::vector<int> expected = {1000, 100, 106, 101, 107, 102, 108, 103, 109, 104, 110,
-                                       105, 111, 1001, 112, 113, 114, 115, 116, 117, 200, 1000};
+    std::vector<int> expected = {1000};
+    for (int k = 0; k < 6; ++k) expected.insert(expected.end(), {100 + k, 106 + k, 1100 + k, 1300 + k});
+    expected.insert(expected.end(), {1001, 112, 113, 114, 115, 116, 117, 200, 207, 124, 1000});
     std::vector<int> visited;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         app.press_tab();
         visited.push_back(app.focused_id());
     }
     EXPECT_EQ(visited, expected);
+    // Shift+Tab walks the same round backwards.
+    app.press_tab(true);
+    EXPECT_EQ(app.focused_id(), 124);
+    app.press_tab(true);
+    EXPECT_EQ(app.focused_id(), 207);
 }
 
 struct PlayerFileCase {

@@ -1,6 +1,7 @@
 // The start of the match, the turn screen, and moving between turns.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -16,7 +17,8 @@ constexpr ControlKind kLine = ControlKind::single_line_edit;
 constexpr ControlKind kLines = ControlKind::multi_line_edit;
 constexpr ControlKind kButton = ControlKind::push_button;
 constexpr ControlKind kList = ControlKind::drop_down_list;
-constexpr bool kTab = true;
+constexpr std::uint32_t kTab = kControlVisible | kControlTabStop;
+constexpr std::uint32_t kDigits = kTab | kControlDigits;
 
 // A started example match on turn 1 (no player.txt unless the test wrote one).
 void start_example(HeadlessApp& app) {
@@ -57,46 +59,46 @@ TEST(StartOfMatch, BuildsTheTurnScreen) {
     ScratchFolder folder;
     HeadlessApp app;
     start_example(app);
-    const std::vector<std::tuple<int, ControlKind, std::string, int, int, int, int, bool>> expected = {
-        {304, kList, "", 80, 60, 60, 350, false},
-        {201, kButton, "自分", 75, 160, 60, 22, false},
+    const std::vector<std::tuple<int, ControlKind, std::string, int, int, int, int, std::uint32_t>> expected = {
+        {304, kList, "", 80, 60, 60, 350, kTab},
+        {201, kButton, "自分", 75, 160, 60, 22, kTab},
         {120, kLine, "", 145, 160, 500, 22, kTab},
-        {201, kButton, "相手", 75, 185, 60, 22, false},
+        {201, kButton, "相手", 75, 185, 60, 22, kTab},
         {121, kLine, "", 145, 185, 500, 22, kTab},
         {300, kList, "", 70, 239, 200, 350, kTab},
         {302, kList, "", 335, 239, 60, 350, kTab},
         {122, kLine, "", 510, 240, 150, 22, kTab},
-        {126, kLine, "100", 710, 240, 30, 22, kTab},
+        {126, kLine, "100", 710, 240, 30, 22, kDigits},
         {301, kList, "", 70, 309, 200, 350, kTab},
         {303, kList, "", 335, 309, 60, 350, kTab},
         {123, kLine, "", 510, 310, 150, 22, kTab},
-        {127, kLine, "100", 710, 310, 30, 22, kTab},
-        {124, kLines, "", 120, 350, 600, 80, false},
+        {127, kLine, "100", 710, 310, 30, 22, kDigits},
+        {124, kLines, "", 120, 350, 600, 80, kTab},
         {203, kButton, "ターンを進める", 20, 440, 120, 40, kTab},
-        {205, kButton, "ターンを戻す", 160, 440, 120, 40, false},
-        {204, kButton, "ファイルに出力", 200, 510, 200, 50, false},
-        {206, kButton, "wiki形式で出力", 450, 510, 200, 50, false},
-        {208, kButton, "html形式で出力", 200, 570, 200, 50, false},
-        {1200, kButton, "", 420, 70, 160, 30, false},
-        {1201, kButton, "", 600, 70, 160, 30, false},
-        {1202, kButton, "", 420, 120, 160, 30, false},
-        {1203, kButton, "", 600, 120, 160, 30, false},
-        {1400, kButton, "交換→", 720, 160, 60, 22, false},
-        {1401, kButton, "交換→", 720, 185, 60, 22, false},
-        {1402, kButton, "→失敗", 650, 160, 60, 22, false},
-        {1403, kButton, "→失敗", 650, 185, 60, 22, false},
+        {205, kButton, "ターンを戻す", 160, 440, 120, 40, kTab},
+        {204, kButton, "ファイルに出力", 200, 510, 200, 50, kTab},
+        {206, kButton, "wiki形式で出力", 450, 510, 200, 50, kTab},
+        {208, kButton, "html形式で出力", 200, 570, 200, 50, kTab},
+        {1200, kButton, "", 420, 70, 160, 30, kTab},
+        {1201, kButton, "", 600, 70, 160, 30, kTab},
+        {1202, kButton, "", 420, 120, 160, 30, kTab},
+        {1203, kButton, "", 600, 120, 160, 30, kTab},
+        {1400, kButton, "交換→", 720, 160, 60, 22, kTab},
+        {1401, kButton, "交換→", 720, 185, 60, 22, kTab},
+        {1402, kButton, "→失敗", 650, 160, 60, 22, kTab},
+        {1403, kButton, "→失敗", 650, 185, 60, 22, kTab},
     };
     const auto live = app.live_controls();
     ASSERT_EQ(live.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto& [id, kind, caption, x, y, w, h, tab_stop] = expected[i];
+        const auto& [id, kind, caption, x, y, w, h, flags] = expected[i];
         const HeadlessControl& c = *live[i];
         SCOPED_TRACE("control #" + std::to_string(i) + " id " + std::to_string(id));
         EXPECT_EQ(c.id, id);
         EXPECT_EQ(c.kind, kind);
         EXPECT_EQ(utf8(c.text), caption);
         EXPECT_EQ(std::make_tuple(c.x, c.y, c.width, c.height), std::make_tuple(x, y, w, h));
-        EXPECT_EQ(c.flags, kControlVisible | (tab_stop ? kControlTabStop : 0u));
+        EXPECT_EQ(c.flags, flags);
     }
     EXPECT_EQ(items(app.get(304)), (std::vector<std::string>{"普通", "晴れ", "雨", "霰", "砂嵐"}));
     EXPECT_EQ(items(app.get(300)), (std::vector<std::string>{"A4＠I4", "A0＠I0", "A2＠I2"}));
@@ -147,16 +149,18 @@ TEST(StartOfMatch, EmptyItemsAndPresetMovesOfTheLead) {
     EXPECT_EQ(app.text(1203), "W2d");
 }
 
-TEST(StartOfMatch, TabVisitsTheTurnScreensTabStops) {
+TEST(StartOfMatch, TabVisitsEveryControlOfTheTurnScreen) {
     ScratchFolder folder;
     HeadlessApp app;
     start_example(app);
+    const std::vector<int> expected = {304, 201, 120, 201, 121, 300, 302, 122, 126, 301, 303, 123, 127, 124,
+                                       203, 205, 204, 206, 208, 1200, 1201, 1202, 1203, 1400, 1401, 1402, 1403, 304};
     std::vector<int> visited;
-    for (int i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         app.press_tab();
         visited.push_back(app.focused_id());
     }
-    EXPECT_EQ(visited, (std::vector<int>{120, 121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120}));
+    EXPECT_EQ(visited, expected);
 }
 
 TEST(TurnMoves, ForwardStoresTheTurnAndItsEndState) {

@@ -108,3 +108,26 @@ void program_choice(Program& program, int id) {
         follow_chosen_creature(program, *row);
     program_command(program, id);
 }
+
+int shortcut_command(const Program& program, Shortcut shortcut) {
+    Act wanted = Act::none;
+    switch (shortcut) {
+    case Shortcut::save_text_log:
+        wanted = Act::save_text_log;
+        break;
+    case Shortcut::load_text_log:
+        wanted = Act::load_text_log;
+        break;
+    case Shortcut::next_turn:
+        wanted = Act::next_turn;
+        break;
+    }
+    for (const ControlRow& row : screen_rows_for_turn(program.state.current_turn))
+        if (row.act == wanted) return row.id;
+    return 0;
+}
+
+int program_shortcut(Program& program, Shortcut shortcut) {
+    const int id = shortcut_command(program, shortcut);
+    return id != 0 ? program_command(program, id) : 0;
+}

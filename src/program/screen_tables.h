@@ -100,7 +100,7 @@ struct ControlRow {
     Slot slot;
     int id;
     ControlKind kind;
-    bool tab_stop;
+    std::uint32_t flags;     // kControlTabStop, kControlDigits
     const char* caption;     // code page 932; nullptr: as the state it tells gives it
     int x, y, width, height; // client pixels of the main window
     const char* name;        // the accessible name: a format whose %d is index + 1, whose %s

@@ -24,10 +24,13 @@ using ControlHandle = void*;
 // What a control is besides its kind.
 inline constexpr std::uint32_t kControlTabStop = 1u << 0;  // on the Tab round, in creation order
 inline constexpr std::uint32_t kControlVisible = 1u << 1;  // shown
+// An edit for a number: the system is asked for digits (a number keypad, the input method
+// off), but the edit still takes whatever the user types.
+inline constexpr std::uint32_t kControlDigits = 1u << 2;
 
 struct ControlSpec {
     ControlKind kind;
-    std::uint32_t flags;     // kControlTabStop, kControlVisible
+    std::uint32_t flags;     // kControlTabStop, kControlVisible, kControlDigits
     const char* caption;     // code page 932
     int x, y, width, height; // client pixels of the main window
     int id;                  // the command identifier it reports
