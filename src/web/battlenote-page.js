@@ -194,7 +194,7 @@
         return at < 0 ? null : held.splice(at, 1)[0];
     }
 
-    function create_control(kind, caption, tab_stop, visible, x, y, width, height, id) {
+    function create_control(kind, caption, tab_stop, visible, digits, x, y, width, height, id) {
         if (tag_of(kind) === null) return 0;
         const text = decode(caption);
         let element = adopt(kind, id);
@@ -230,6 +230,9 @@
             listen(element, kind, id);
         }
         if (kind === DROP_DOWN_LIST) height = Math.min(height, CLOSED_LIST_HEIGHT);
+        // A number's edit opens a tablet's number keypad; it still takes whatever is typed.
+        if (kind === LINE_EDIT && digits) element.inputMode = 'numeric';
+        else element.removeAttribute('inputmode');
         element.dataset.id = String(id);
         // Tab is the page's own (see move_focus); the browser's order never takes over.
         element.tabIndex = tab_stop ? 0 : -1;
@@ -365,6 +368,31 @@
         }
         controls[next].element.focus();
     }
+
+    // The program's shortcuts: Ctrl+S, Ctrl+O and Ctrl+Enter, on a Mac with ⌘ in place of Ctrl,
+    // wherever the focus is on the page. They never reach the browser, whose own save and open
+    // would take the page away from the user; while one of the page's dialogs is open they do
+    // nothing (Ctrl+Enter there is the dialog's), and a held key acts once.
+    function shortcut_of(event) {
+        const mac = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform);
+        const held = mac ? event.metaKey : event.ctrlKey;
+        const other = mac ? event.ctrlKey : event.metaKey;
+        if (!held || other || event.altKey || event.shiftKey || event.isComposing) return null;
+        if (event.key === 's' || event.key === 'S') return 'saveTextLog';
+        if (event.key === 'o' || event.key === 'O') return 'loadTextLog';
+        if (event.key === 'Enter') return 'nextTurn';
+        return null;
+    }
+
+    document.addEventListener('keydown', (event) => {
+        const name = shortcut_of(event);
+        if (name === null) return;
+        const in_dialog = document.querySelector('dialog[open]') !== null;
+        if (in_dialog && name === 'nextTurn') return;
+        event.preventDefault();
+        if (in_dialog || event.repeat || SHORTCUTS === null) return;
+        run_call(() => Module.ccall('web_shortcut', 'number', ['number'], [SHORTCUTS[name]], { async: true }));
+    }, true);
 
     document.addEventListener('keydown', (event) => {
         if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
@@ -868,6 +896,7 @@
             ({ lineEdit: LINE_EDIT, multiLineEdit: MULTI_LINE_EDIT, pushButton: PUSH_BUTTON,
                dropDownList: DROP_DOWN_LIST } = numbers.kinds);
             LOAD_COMMAND = numbers.loadCommand;
+            SHORTCUTS = numbers.shortcuts;
         },
         // The window's title: code page 932 bytes, then a file name and more bytes where given.
         setTitle: (before, file_name = '', after = new Uint8Array()) => {
@@ -884,6 +913,8 @@
     // file handler) goes to as if picked in its dialog: the same checks, the same notices.
     // Told by the program at start, before a launched file is taken (see takeNumbers).
     let LOAD_COMMAND = null;
+    // The numbers of the program's shortcuts, by name; told at start like the load command.
+    let SHORTCUTS = null;
     const when_started = [];
 
     async function open_launched(params) {

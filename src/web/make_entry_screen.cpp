@@ -200,7 +200,8 @@ std::string element(const Recorded& r) {
         e << "<textarea spellcheck=\"false\"" << attributes.str() << ">\n" << html(without_cr(r.text))
           << "</textarea>";
     } else if (edit) {
-        e << "<input type=\"text\" autocomplete=\"off\" spellcheck=\"false\" value=\"" << html(r.text)
+        e << "<input type=\"text\" autocomplete=\"off\" spellcheck=\"false\""
+          << ((s.flags & kControlDigits) ? " inputmode=\"numeric\"" : "") << " value=\"" << html(r.text)
           << "\"" << attributes.str() << ">";
     } else if (button) {
         e << "<button type=\"button\"" << attributes.str() << ">" << html(r.text) << "</button>";

@@ -30,9 +30,9 @@ int handle_number(ControlHandle control) {
 }  // namespace
 
 EM_JS(int, web_create_control, (int kind, const char* caption, int caption_length, int tab_stop,
-                                int visible, int x, int y, int width, int height, int id), {
+                                int visible, int digits, int x, int y, int width, int height, int id), {
     return battlenotePage.createControl(kind, HEAPU8.slice(caption, caption + caption_length),
-                                        tab_stop !== 0, visible !== 0, x, y, width, height, id);
+                                        tab_stop !== 0, visible !== 0, digits !== 0, x, y, width, height, id);
 });
 
 EM_JS(void, web_destroy_control, (int control), { battlenotePage.destroyControl(control); });
@@ -152,7 +152,8 @@ ControlHandle WebToolkit::create_control(const ControlSpec& request) {
     const char* caption = request.caption ? request.caption : "";
     const int number = web_create_control(static_cast<int>(request.kind), caption, text_length(caption),
                                           (request.flags & kControlTabStop) != 0,
-                                          (request.flags & kControlVisible) != 0, request.x, request.y,
+                                          (request.flags & kControlVisible) != 0,
+                                          (request.flags & kControlDigits) != 0, request.x, request.y,
                                           request.width, request.height, request.id);
     return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(number));
 }

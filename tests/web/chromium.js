@@ -212,10 +212,16 @@ class Page {
         await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
 
-    async key(key, { shift = false } = {}) {
-        const codes = { Tab: 9, Enter: 13, Escape: 27 };
-        const base = { key, code: key, windowsVirtualKeyCode: codes[key], modifiers: shift ? 8 : 0 };
-        await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base });
+    // A key pressed and let go: a named one (Tab, Enter, Escape, ' ' for Space) or a letter, with
+    // Shift, Ctrl or Meta (⌘) held. Enter and Space type their character, by which a focused
+    // button is pressed, unless Ctrl or Meta is held.
+    async key(key, { shift = false, ctrl = false, meta = false } = {}) {
+        const named = { Tab: [9, 'Tab'], Enter: [13, 'Enter', '\r'], Escape: [27, 'Escape'], ' ': [32, 'Space', ' '] };
+        const [code, name, text] = named[key] ?? [key.toUpperCase().charCodeAt(0), 'Key' + key.toUpperCase()];
+        const modifiers = (shift ? 8 : 0) | (ctrl ? 2 : 0) | (meta ? 4 : 0);
+        const base = { key, code: name, windowsVirtualKeyCode: code, modifiers };
+        const typed = text !== undefined && !ctrl && !meta ? { text, unmodifiedText: text } : null;
+        await this.send('Input.dispatchKeyEvent', { type: typed ? 'keyDown' : 'rawKeyDown', ...base, ...typed });
         await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
     }
 

@@ -204,17 +204,24 @@ test('a log cut after a lead byte loads and saves with a middle dot for each hal
 test('the entry screen tabs in creation order and refuses to start without three picks', async () => {
     const s = await ProgramRun.open(browser());
     await s.click(1000);
-    const order = [100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
-        1001, 112, 113, 114, 115, 116, 117, 200, 1000];
+    const order = [];
+    for (let k = 0; k < 6; ++k) order.push(100 + k, 106 + k, 1100 + k, 1300 + k);
+    order.push(1001, 112, 113, 114, 115, 116, 117, 200, 207, 124, 1000);
     for (const id of order) {
         await s.tab();
         assert.equal(await s.focusedId(), id);
     }
     await s.tab(true);
-    assert.equal(await s.focusedId(), 200);
-    // Tab in the selection comment, made last, leaves it for the stops around it and types
+    assert.equal(await s.focusedId(), 124);
+    // The page's own order is the same: the elements stand in creation order, none ahead of
+    // the others by a tab index of its own.
+    assert.deepEqual(await s.page.evaluate(`[...document.querySelectorAll('#window [data-id]')]
+        .filter((e) => e.tabIndex !== 0).map((e) => e.dataset.id)`), []);
+    assert.deepEqual(await s.page.evaluate(`[...document.querySelectorAll('#window [data-id]')]
+        .map((e) => Number(e.dataset.id))`), [1000, ...order.slice(0, -1)]);
+    // Tab in the selection comment, made last, leaves it for the controls around it and types
     // nothing.
-    for (const [shift, id] of [[false, 1000], [true, 200]]) {
+    for (const [shift, id] of [[false, 1000], [true, 207]]) {
         await s.click(124);
         await s.tab(shift);
         assert.equal(await s.focusedId(), id);
@@ -279,12 +286,13 @@ test('player.txt is picked once, kept, and forgotten; the turn screen tabs, mark
     assert.equal(await s.text(1200), 'うまの技1');
     assert.equal(await s.text(1203), 'うまの技4');
     await s.click(120);
-    for (const id of [121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120]) {
+    for (const id of [201, 121, 300, 302, 122, 126, 301, 303, 123, 127, 124, 203, 205, 204, 206, 208,
+        1200, 1201, 1202, 1203, 1400, 1401, 1402, 1403, 304, 201, 120]) {
         await s.tab();
         assert.equal(await s.focusedId(), id);
     }
     await s.tab(true);
-    assert.equal(await s.focusedId(), 203);
+    assert.equal(await s.focusedId(), 201);
 
     // The user's side acts first: a preset move fills the first row and moves on.
     await s.click(1201);

@@ -101,6 +101,12 @@ class ProgramRun {
         await this.settled();
     }
 
+    // Presses a key where the focus is (see Page.key) and waits for what it asked of the program.
+    async key(key, modifiers = {}) {
+        await this.page.key(key, modifiers);
+        await this.settled();
+    }
+
     // The identifier of the control with the focus, 0 for none.
     focusedId() {
         return this.page.evaluate('Number(document.activeElement.dataset.id || 0)');
@@ -147,9 +153,14 @@ class ProgramRun {
 
     // Saves through button id, typing name into the save dialog; gives what the dialog showed
     // and the download: its name and bytes.
-    async save(id, name) {
+    save(id, name) {
+        return this.saveBy(() => this.click(id), name);
+    }
+
+    // The same, the save dialog opened by the action given (a button, a key).
+    async saveBy(action, name) {
         const before = this.browser.downloads.length;
-        await this.click(id);
+        await action();
         await this.page.waitFor('document.getElementById("file-dialog").open');
         const dialog = await this.dialogTexts();
         await this.page.evaluate('(() => { const e = document.getElementById("file-name"); e.focus(); e.select(); })()');
