@@ -11,6 +11,7 @@
 #include "win32/win32_dpi.h"
 #include "win32/win32_copy_store.h"
 #include "win32/win32_font.h"
+#include "win32/win32_keys.h"
 #include "win32/win32_scroll.h"
 #include "win32/win32_text.h"
 #include "win32/win32_toolkit.h"
@@ -134,11 +135,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     UpdateWindow(window);
 
     // IsDialogMessageW gives the main window dialog keys: Tab moves through the WS_TABSTOP
-    // controls in the order they were created.
+    // controls in the order they were created, Space presses a button. The shortcuts and Enter
+    // on a button come first.
     MSG message{};
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
+        if (take_window_key(program, window, message)) continue;
         const HWND focus_before = GetFocus();
         if (IsDialogMessageW(window, &message)) {
             // A control that took the focus by Tab is scrolled into view.

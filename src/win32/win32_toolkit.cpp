@@ -3,6 +3,7 @@
 #include "win32/win32_toolkit.h"
 
 #include <commdlg.h>
+#include <imm.h>
 
 #include <cstring>
 #include <cwchar>
@@ -14,6 +15,7 @@
 #include "win32/win32_convert.h"
 #include "win32/win32_edit_filter.h"
 #include "win32/win32_files.h"
+#include "win32/win32_keys.h"
 #include "win32/win32_scroll.h"
 #include "win32/win32_text.h"
 
@@ -136,6 +138,11 @@ ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
     if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (request.kind == ControlKind::single_line_edit || request.kind == ControlKind::multi_line_edit)
         filter_edit_input(control);
+    if (request.kind == ControlKind::multi_line_edit) leave_edit_on_tab(control);
+    // A number's edit has no input method of its own: it starts off there, whatever the other
+    // edits have it at, so digits typed go in as digits.
+    if (request.kind == ControlKind::single_line_edit && (request.flags & kControlDigits) != 0)
+        ImmAssociateContext(control, nullptr);
     return control;
 }
 

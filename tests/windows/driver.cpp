@@ -35,46 +35,46 @@ int system_dpi = 96;
 // A layout length at the system DPI, rounded as the program rounds it.
 int scaled(int layout_pixels) { return MulDiv(layout_pixels, system_dpi, 96); }
 
-// Expected place of one control, in creation order, in 96 DPI layout pixels.
+// Expected place of one control, in creation order, in 96 DPI layout pixels. Every control is
+// on the Tab round.
 struct Place {
     int id;
     const wchar_t* class_name;
     int x, y, width, height;  // height 0: a drop-down list, whose closed height is the system's
-    bool tab_stop;
 };
 
 std::vector<Place> entry_screen_places() {
-    std::vector<Place> places{{1000, L"Edit", 55, 40, 120, 22, true}};
+    std::vector<Place> places{{1000, L"Edit", 55, 40, 120, 22}};
     for (int k = 0; k < 6; ++k) {
         const int y = 70 + 30 * k;
-        places.push_back({100 + k, L"Edit", 30, y, 100, 22, true});
-        places.push_back({106 + k, L"Edit", 150, y, 160, 22, true});
-        places.push_back({1100 + k, L"Button", 5, y, 20, 20, false});
-        places.push_back({1300 + k, L"Button", 485, y, 40, 20, false});
+        places.push_back({100 + k, L"Edit", 30, y, 100, 22});
+        places.push_back({106 + k, L"Edit", 150, y, 160, 22});
+        places.push_back({1100 + k, L"Button", 5, y, 20, 20});
+        places.push_back({1300 + k, L"Button", 485, y, 40, 20});
     }
-    places.push_back({1001, L"Edit", 385, 40, 120, 22, true});
-    for (int k = 0; k < 6; ++k) places.push_back({112 + k, L"Edit", 360, 70 + 30 * k, 120, 22, true});
-    places.push_back({200, L"Button", 20, 400, 100, 22, true});
-    places.push_back({207, L"Button", 200, 420, 300, 40, false});
-    places.push_back({124, L"Edit", 15, 280, 600, 100, false});
+    places.push_back({1001, L"Edit", 385, 40, 120, 22});
+    for (int k = 0; k < 6; ++k) places.push_back({112 + k, L"Edit", 360, 70 + 30 * k, 120, 22});
+    places.push_back({200, L"Button", 20, 400, 100, 22});
+    places.push_back({207, L"Button", 200, 420, 300, 40});
+    places.push_back({124, L"Edit", 15, 280, 600, 100});
     return places;
 }
 
 const Place kTurnScreenPlaces[] = {
-    {304, L"ComboBox", 80, 60, 60, 0, false},   {201, L"Button", 75, 160, 60, 22, false},
-    {120, L"Edit", 145, 160, 500, 22, true},     {201, L"Button", 75, 185, 60, 22, false},
-    {121, L"Edit", 145, 185, 500, 22, true},     {300, L"ComboBox", 70, 239, 200, 0, true},
-    {302, L"ComboBox", 335, 239, 60, 0, true},   {122, L"Edit", 510, 240, 150, 22, true},
-    {126, L"Edit", 710, 240, 30, 22, true},      {301, L"ComboBox", 70, 309, 200, 0, true},
-    {303, L"ComboBox", 335, 309, 60, 0, true},   {123, L"Edit", 510, 310, 150, 22, true},
-    {127, L"Edit", 710, 310, 30, 22, true},      {124, L"Edit", 120, 350, 600, 80, false},
-    {203, L"Button", 20, 440, 120, 40, true},    {205, L"Button", 160, 440, 120, 40, false},
-    {204, L"Button", 200, 510, 200, 50, false},  {206, L"Button", 450, 510, 200, 50, false},
-    {208, L"Button", 200, 570, 200, 50, false},  {1200, L"Button", 420, 70, 160, 30, false},
-    {1201, L"Button", 600, 70, 160, 30, false},  {1202, L"Button", 420, 120, 160, 30, false},
-    {1203, L"Button", 600, 120, 160, 30, false}, {1400, L"Button", 720, 160, 60, 22, false},
-    {1401, L"Button", 720, 185, 60, 22, false},  {1402, L"Button", 650, 160, 60, 22, false},
-    {1403, L"Button", 650, 185, 60, 22, false},
+    {304, L"ComboBox", 80, 60, 60, 0},   {201, L"Button", 75, 160, 60, 22},
+    {120, L"Edit", 145, 160, 500, 22},     {201, L"Button", 75, 185, 60, 22},
+    {121, L"Edit", 145, 185, 500, 22},     {300, L"ComboBox", 70, 239, 200, 0},
+    {302, L"ComboBox", 335, 239, 60, 0},   {122, L"Edit", 510, 240, 150, 22},
+    {126, L"Edit", 710, 240, 30, 22},      {301, L"ComboBox", 70, 309, 200, 0},
+    {303, L"ComboBox", 335, 309, 60, 0},   {123, L"Edit", 510, 310, 150, 22},
+    {127, L"Edit", 710, 310, 30, 22},      {124, L"Edit", 120, 350, 600, 80},
+    {203, L"Button", 20, 440, 120, 40},    {205, L"Button", 160, 440, 120, 40},
+    {204, L"Button", 200, 510, 200, 50},  {206, L"Button", 450, 510, 200, 50},
+    {208, L"Button", 200, 570, 200, 50},  {1200, L"Button", 420, 70, 160, 30},
+    {1201, L"Button", 600, 70, 160, 30},  {1202, L"Button", 420, 120, 160, 30},
+    {1203, L"Button", 600, 120, 160, 30}, {1400, L"Button", 720, 160, 60, 22},
+    {1401, L"Button", 720, 185, 60, 22},  {1402, L"Button", 650, 160, 60, 22},
+    {1403, L"Button", 650, 185, 60, 22},
 };
 
 // The main window's children, in creation order, stand where the screen's table puts them, scaled
@@ -98,7 +98,7 @@ void check_places(const App& app, const Place* places, std::size_t count) {
                         box.right == scaled(place.x + place.width) &&
                         (list || box.bottom == scaled(place.y + place.height)) &&
                         box.right <= client.right && box.bottom <= client.bottom &&
-                        ((style & WS_TABSTOP) != 0) == place.tab_stop &&
+                        (style & WS_TABSTOP) != 0 &&
                         (!list || (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST);
         CHECK_DETAIL(ok, "control " + std::to_string(i + 1) + " (id " + std::to_string(place.id) + "): id " +
                              std::to_string(GetDlgCtrlID(children[i])) + " " + utf8(class_name) + " at " +
@@ -233,8 +233,19 @@ void refusal_with_two_picks(const Paths& paths) {
     closes_with_code_0(app);
 }
 
-// Tab moves through the tab-stop controls in creation order on both screens; closing the window
-// on the turn screen ends the program with exit code 0 and writes nothing.
+// Presses a key at the focused control by its messages, as the keyboard gives them.
+void press_key(const App& app, WPARAM key) {
+    HWND at = focused(app);
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(at, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(at, WM_KEYUP, key, scan | static_cast<LPARAM>(0xC0000001u));
+    send(app.main, WM_NULL, 0, 0);  // the posted keys have been handled
+}
+
+// Tab moves through every control in creation order on both screens, out of the multi-line
+// comments too; Enter and Space press the focused button, so the keyboard alone picks three and
+// starts the match; closing the window on the turn screen ends the program with exit code 0 and
+// writes nothing.
 void tab_order_and_close(const Paths& paths) {
     App app;
     const std::wstring folder = folder_for(paths, L"tab-order");
@@ -250,11 +261,31 @@ void tab_order_and_close(const Paths& paths) {
         }
         CHECK_DETAIL(got == expected, shown);
     };
-    tab_cycle(1000, {100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
-                     1001, 112, 113, 114, 115, 116, 117, 200, 1000});
-    pick_three(app);
-    click(app, 200);
-    tab_cycle(120, {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120});
+    std::vector<int> entry_round;
+    for (int k = 0; k < 6; ++k) entry_round.insert(entry_round.end(), {100 + k, 106 + k, 1100 + k, 1300 + k});
+    entry_round.insert(entry_round.end(), {1001, 112, 113, 114, 115, 116, 117, 200, 207, 124, 1000});
+    tab_cycle(1000, entry_round);
+
+    // From the player's name: three Tabs to the first pick button, Enter; on to the second, Space;
+    // on to the third, Enter; then to "勝負開始" and Enter.
+    for (int i = 0; i < 3; ++i) tab(app);
+    CHECK(focused(app) == control(app, 1100));
+    press_key(app, VK_RETURN);
+    for (int i = 0; i < 4; ++i) tab(app);
+    CHECK(focused(app) == control(app, 1101));
+    press_key(app, VK_SPACE);
+    for (int i = 0; i < 4; ++i) tab(app);
+    CHECK(focused(app) == control(app, 1102));
+    press_key(app, VK_RETURN);
+    CHECK(text(app, 1100) == from_cp932(text_pick_1) && text(app, 1101) == from_cp932(text_pick_2) &&
+          text(app, 1102) == from_cp932(text_pick_3));
+    CHECK(focus(app, control(app, 117)));
+    CHECK(tab(app) == 200);
+    press_key(app, VK_RETURN);
+    CHECK_DETAIL(wait_until([&] { return control(app, 200) == nullptr && control(app, 203) != nullptr; }, 5000),
+                 "Enter on the focused start button did not start the match");
+    tab_cycle(120, {201, 121, 300, 302, 122, 126, 301, 303, 123, 127, 124, 203, 205, 204, 206, 208,
+                    1200, 1201, 1202, 1203, 1400, 1401, 1402, 1403, 304, 201, 120});
 
     // Enter in the multi-line comment breaks the line instead of acting as a dialog key.
     if (CHECK(focus(app, control(app, 124)))) {
@@ -341,6 +372,58 @@ bool save_as(const App& app, int command, const std::wstring& path, std::wstring
     if (!answer_file_dialog(app, path)) return false;
     std::string bytes;
     return CHECK_DETAIL(wait_until([&] { return read_file(written, bytes); }), "not written: " + utf8(written));
+}
+
+// Presses Ctrl and a key through the system's input, with the program's window in front, as the
+// user's keyboard does: the program reads Ctrl's state as the key comes.
+void press_with_ctrl(const App& app, WORD key) {
+    SetForegroundWindow(app.main);
+    wait_until([&] { return GetForegroundWindow() == app.main; }, 5000);
+    INPUT keys[4] = {};
+    for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+// Ctrl+O opens the load dialog on the entry screen; on the turn screen Ctrl+Enter moves on one
+// turn from inside the multi-line comment (which takes no line break from it), and Ctrl+S saves
+// the text log through its dialog.
+void shortcuts(const Paths& paths) {
+    App app;
+    const std::wstring folder = folder_for(paths, L"shortcuts");
+    if (!start(app, paths, folder)) return;
+    enter_example_teams(app);
+    pick_three(app);
+    CHECK(focus(app, control(app, 101)));
+    press_with_ctrl(app, 'O');
+    HWND dialog = wait_dialog(app);
+    if (CHECK_DETAIL(dialog != nullptr, "Ctrl+O opened no dialog")) press_dialog_button(dialog, IDCANCEL);
+    CHECK(control(app, 200) != nullptr);
+
+    click(app, 200);
+    CHECK(focus(app, control(app, 124)));
+    type(app, 124, L"C");
+    press_with_ctrl(app, VK_RETURN);
+    // The move to turn 2 clears the comment.
+    CHECK_DETAIL(wait_until([&] { return text(app, 124).empty(); }, 5000), "Ctrl+Enter did not move on");
+
+    type(app, 120, L"M2");
+    CHECK(focus(app, control(app, 120)));
+    press_with_ctrl(app, 'S');
+    const std::wstring saved = folder + L"\\keys.txt";
+    std::string bytes;
+    if (answer_file_dialog(app, saved) &&
+        CHECK_DETAIL(wait_until([&] { return read_file(saved, bytes); }), "Ctrl+S wrote nothing")) {
+        // Turn 1 ends with its comment as typed; turn 2 is stored by the save.
+        CHECK(bytes.find(to_cp932(L"\r\nC\r\n\r\n\u3010" L"2\u30bf\u30fc\u30f3\u76ee")) != std::string::npos);
+        CHECK(bytes.find("M2") != std::string::npos);
+    }
+    closes_with_code_0(app);
 }
 
 // The folder the logs are saved in has a name code page 932 cannot hold.
@@ -727,15 +810,18 @@ void check_reachable(const App& app, const Place* places, std::size_t count) {
     }
     send(app.main, WM_VSCROLL, SB_TOP, 0);
     send(app.main, WM_HSCROLL, SB_TOP, 0);
+    // The first edit, which a click focuses without pressing or opening anything.
     HWND first = nullptr;
     for (std::size_t i = 0; i < count && first == nullptr; ++i) {
-        if (places[i].tab_stop) first = control(app, places[i].id);
+        if (_wcsicmp(places[i].class_name, L"Edit") == 0) first = control(app, places[i].id);
     }
     if (!CHECK(first != nullptr && focus(app, first))) return;
     for (std::size_t i = 0; i < count; ++i) {
         const int id = tab(app);
         HWND now = focused(app);
-        CHECK_DETAIL(now != nullptr && in_view(app, now), "Tab to " + std::to_string(id) + " left it out of view");
+        // The program scrolls once the focus has moved.
+        CHECK_DETAIL(now != nullptr && wait_until([&] { return in_view(app, now); }, 2000),
+                     "Tab to " + std::to_string(id) + " left it out of view");
         if (now == first) break;
     }
 }
@@ -794,6 +880,7 @@ void window_fits_and_scrolls(const Paths& paths) {
     check_reachable(app, kTurnScreenPlaces, std::size(kTurnScreenPlaces));
     // The panel scrolls with the controls: at the top again it shows turn 1 where it did.
     send(app.main, WM_VSCROLL, SB_TOP, 0);
+    send(app.main, WM_HSCROLL, SB_TOP, 0);
     check_panel_text(app);
 
     type(app, 120, L"M1");
@@ -978,6 +1065,7 @@ const Scenario kScenarios[] = {
     {"main-window", main_window_and_close},
     {"refusal", refusal_with_two_picks},
     {"tab-order", tab_order_and_close},
+    {"shortcuts", shortcuts},
     {"player-file", japanese_player_file},
     {"example", example_in_three_formats},
     {"load", load_and_continue},

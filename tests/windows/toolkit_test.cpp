@@ -2,6 +2,7 @@
 // path conversions, the controls, the edits' refusal of characters code page 932 lacks, whole-file
 // replacing, the Japanese font and the painter, and the scaling of layout pixels by the DPI.
 #include <windows.h>
+#include <imm.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -208,6 +209,29 @@ void test_controls(Win32Toolkit& toolkit) {
     char out[64];
     toolkit.get_text(comment, out, sizeof out);
     CHECK(std::string(out) == "X\r\n\x82\xa0\r\n");
+    // The comment leaves Tab to the dialog manager (which moves the focus on) but keeps Enter.
+    auto wants = [comment](WPARAM key) {
+        MSG down{comment, WM_KEYDOWN, key, 0, 0, {0, 0}};
+        return SendMessageW(comment, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&down));
+    };
+    CHECK((wants(VK_TAB) & (DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE)) == 0);
+    CHECK((wants(VK_RETURN) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0);
+
+    // An edit for digits has no input method of its own, so it starts with it off; the others
+    // keep the window's. Its text is still whatever is typed, full-width digits too.
+    const ControlSpec hp_spec{ControlKind::single_line_edit, kControlVisible | kControlTabStop | kControlDigits,
+                              "100", 710, 240, 30, 22, 126};
+    HWND hp = static_cast<HWND>(toolkit.create_control(hp_spec));
+    HIMC none = ImmGetContext(hp);
+    CHECK(none == nullptr);
+    if (none != nullptr) ImmReleaseContext(hp, none);
+    HIMC own = ImmGetContext(edit);
+    CHECK(own != nullptr);
+    if (own != nullptr) ImmReleaseContext(edit, own);
+    toolkit.set_text(hp, "\x82\x55\x82\x4f");  // ６０
+    toolkit.get_text(hp, out, sizeof out);
+    CHECK(std::string(out) == "\x82\x55\x82\x4f");
+    toolkit.destroy_control(hp);
 
     const ControlSpec button_spec{ControlKind::push_button, kControlVisible, text_reserve, 5, 70, 20, 20, 1100};
     HWND button = static_cast<HWND>(toolkit.create_control(button_spec));
