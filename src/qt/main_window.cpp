@@ -1,5 +1,5 @@
 // The main window of the Qt backend: its size on the screen, the scrolling client area, the
-// status panel painting, button clicks and Tab in creation order.
+// status panel painting, button clicks, Tab in creation order and the shortcuts.
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 #include "program/ui_texts.h"
@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -106,6 +107,23 @@ MainWindow::MainWindow(Program& program)
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && client_->isAncestorOf(now)) bring_into_view(now);
     });
+    // The program's shortcuts, wherever the focus is in the window (Qt reads Ctrl as Command on
+    // a Mac); a held key acts once.
+    const struct {
+        QKeyCombination keys;
+        Shortcut shortcut;
+    } shortcuts[] = {
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_S), Shortcut::save_text_log},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_O), Shortcut::load_text_log},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Return), Shortcut::next_turn},
+        {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), Shortcut::next_turn},
+    };
+    for (const auto& [keys, shortcut] : shortcuts) {
+        auto* key = new QShortcut(QKeySequence(keys), this);
+        key->setContext(Qt::WindowShortcut);
+        key->setAutoRepeat(false);
+        QObject::connect(key, &QShortcut::activated, this, [this, shortcut] { program_shortcut(program_, shortcut); });
+    }
     copy_timer_.setSingleShot(true);
     copy_timer_.setInterval(1000);
     QObject::connect(&copy_timer_, &QTimer::timeout, this, [this] { program_keep_copy(program_); });

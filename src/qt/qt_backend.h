@@ -9,7 +9,9 @@
 //     keyboard focus;
 //   - Tab and Shift+Tab move only through the controls created on the Tab round, in creation
 //     order, wrapping around; other controls take the focus by click only, and Tab in the
-//     multi-line edit leaves it;
+//     multi-line edit leaves it; Space and Enter press the focused button;
+//   - Ctrl+S, Ctrl+O and Ctrl+Enter go to the program as its shortcuts wherever the focus is in
+//     the window; a number's edit (the HP edits) asks the input method for digits;
 //   - texts are code page 932 at the seam, converted with iconv here; edits refuse characters
 //     code page 932 cannot hold, so what they show is what the program stores;
 //   - painting: the rectangle and texts of the status panel behind the controls, each text

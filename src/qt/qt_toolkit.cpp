@@ -147,6 +147,24 @@ QString lines_from_crlf(QString text) {
 }
 
 // The multi-line edit, with the same guard on every way text comes in.
+// A push button that Enter presses as Space does (outside a dialog Qt leaves Enter to the
+// default button); held down, it presses once.
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat()) click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 class CommentEdit final : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
@@ -301,13 +319,16 @@ ControlHandle QtToolkit::create_control(const ControlSpec& request) {
     case ControlKind::single_line_edit: {
         auto* edit = new QLineEdit(window_.client());
         edit->setValidator(new Cp932Validator(edit));
+        // A number's edit asks the input method for digits (a keypad, or the input method off);
+        // the validator still takes whatever comes, full-width digits too.
+        if (request.flags & kControlDigits) edit->setInputMethodHints(Qt::ImhDigitsOnly);
         edit->setText(caption);
         QObject::connect(edit, &QLineEdit::textChanged, &window_, [this] { window_.report_change(); });
         w = edit;
         break;
     }
     case ControlKind::push_button: {
-        auto* button = new QPushButton(button_caption(caption), window_.client());
+        auto* button = new PushButton(button_caption(caption), window_.client());
         button->setAutoDefault(false);
         const int id = request.id;
         MainWindow* window = &window_;

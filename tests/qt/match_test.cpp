@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -220,8 +221,9 @@ private slots:
     void entry_screen_tabs_in_order_and_refuses_two_picks() {
         ProgramRun s;
         s.click(1000);
-        const int order[] = {100, 106, 101, 107, 102, 108, 103, 109, 104, 110, 105, 111,
-                             1001, 112, 113, 114, 115, 116, 117, 200, 1000};
+        std::vector<int> order;
+        for (int k = 0; k < 6; ++k) order.insert(order.end(), {100 + k, 106 + k, 1100 + k, 1300 + k});
+        order.insert(order.end(), {1001, 112, 113, 114, 115, 116, 117, 200, 207, 124, 1000});
         for (int id : order) {
             s.press(Qt::Key_Tab);
             QCOMPARE(s.focused_id(), id);
@@ -307,13 +309,15 @@ private slots:
         QCOMPARE(s.text(120), u("R&D"));
 
         s.click(120);
-        const int order[] = {121, 300, 302, 122, 126, 301, 303, 123, 127, 203, 120};
+        const int order[] = {201, 121, 300, 302, 122, 126, 301, 303, 123, 127, 124, 203, 205, 204,
+                             206, 208, 1200, 1201, 1202, 1203, 1400, 1401, 1402, 1403, 304, 201, 120};
         for (int id : order) {
             s.press(Qt::Key_Tab);
             QCOMPARE(s.focused_id(), id);
         }
         s.press(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(s.focused_id(), 203);
+        QCOMPARE(s.focused_id(), 201);  // the first row's, made just before 120
+        QCOMPARE(s.focused_nth(), 0);
 
         // The user's side acts first: a preset move fills the first row and moves on.
         s.click(1201);
@@ -607,6 +611,66 @@ private slots:
         QCOMPARE(s.window().windowTitle(), u("試合1.txt - ") + name);
         s.type(120, u("M1"));
         QCOMPARE(s.window().windowTitle(), u("*試合1.txt - ") + name);
+    }
+
+    // The keyboard alone picks and starts (Enter and Space press the focused button); Ctrl+O,
+    // Ctrl+Enter and Ctrl+S act wherever the focus is, the comment taking no line break from
+    // Ctrl+Enter; the HP edits ask the input method for digits.
+    void keyboard_picks_starts_and_takes_the_shortcuts() {
+        ProgramRun s;
+        s.click(1000);
+        for (int i = 0; i < 3; ++i) s.press(Qt::Key_Tab);
+        QCOMPARE(s.focused_id(), 1100);
+        s.press(Qt::Key_Return);
+        for (int i = 0; i < 4; ++i) s.press(Qt::Key_Tab);
+        QCOMPARE(s.focused_id(), 1101);
+        s.press(Qt::Key_Space);
+        for (int i = 0; i < 4; ++i) s.press(Qt::Key_Tab);
+        QCOMPARE(s.focused_id(), 1102);
+        s.press(Qt::Key_Enter, Qt::KeypadModifier);
+        s.press(Qt::Key_Tab);
+        QCOMPARE(s.focused_id(), 1302);
+        s.press(Qt::Key_Return);
+        QCOMPARE(s.text(1100) + s.text(1101) + s.text(1102), u("１２３"));
+        QCOMPARE(s.text(1302), u("先発"));
+        {
+            DialogAnswer answer = DialogAnswer::file(QString(), true);
+            s.press(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen().value(3), QStringLiteral("open"));
+        }
+        s.click(117);
+        s.press(Qt::Key_Tab);
+        QCOMPARE(s.focused_id(), 200);
+        s.press(Qt::Key_Return);
+        QVERIFY(s.control(203));
+        QCOMPARE(s.program().state.turns[0].opponent_active, 2);
+
+        for (int id : {126, 127}) {
+            QVERIFY(qobject_cast<QLineEdit*>(s.control(id))->inputMethodHints() & Qt::ImhDigitsOnly);
+        }
+        QCOMPARE(qobject_cast<QLineEdit*>(s.control(122))->inputMethodHints(), Qt::ImhNone);
+
+        s.type(124, QStringLiteral("C"));
+        s.press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(s.program().state.current_turn, 2);
+        QCOMPARE(s.text(124), QString());
+        s.type(120, QStringLiteral("M2"));
+        const QString path = QDir::current().filePath(QStringLiteral("keys"));
+        {
+            DialogAnswer answer = DialogAnswer::file(path);
+            s.press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.seen().value(3), QStringLiteral("save"));
+        }
+        const QString log = decode_cp932(read_bytes(path + QStringLiteral(".txt")));
+        QVERIFY2(log.contains(u("\r\nC\r\n\r\n【2ターン目")) && log.contains(u("＞M2\r\n")), qPrintable(log));
+        // On the turn screen Ctrl+O has nothing to load with.
+        {
+            DialogAnswer answer = DialogAnswer::file(QString(), true);
+            s.press(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(!answer.answered());
+        }
     }
 
     // "|" and "ポ|ケ" typed into every text of the match: every row of the wiki log's table keeps

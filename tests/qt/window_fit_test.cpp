@@ -120,7 +120,7 @@ private slots:
             QVERIFY2(in_view(s, focus), qPrintable(QStringLiteral("Tab %1").arg(i)));
         }
 
-        // The turn screen, loaded from a log, and its save buttons, which Tab does not reach.
+        // The turn screen, loaded from a log, and its save buttons, scrolled to by their bar.
         {
             DialogAnswer answer = DialogAnswer::file(QStringLiteral(BATTLENOTE_FIXTURES "/example.txt"));
             s.click(207);
