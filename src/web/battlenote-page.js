@@ -202,10 +202,11 @@
         if (element && (kind === LINE_EDIT || kind === MULTI_LINE_EDIT)) {
             // What the user typed before the program ran stays; anything else shows the caption.
             typed = element.value !== element.defaultValue;
-            if (typed) element.value = shown(element.value);
-            else element.value = kind === LINE_EDIT ? text : lines_from_crlf(text);
+            const value = typed ? shown(element.value) : kind === LINE_EDIT ? text : lines_from_crlf(text);
+            // Left alone when the same, so that a caret in the middle of typing stays where it is.
+            if (element.value !== value) element.value = value;
         } else if (element) {
-            if (kind === PUSH_BUTTON) element.textContent = text;
+            if (kind === PUSH_BUTTON && element.textContent !== text) element.textContent = text;
             if (kind === DROP_DOWN_LIST) element.replaceChildren();
             listen(element, kind, id);
         } else if (kind === LINE_EDIT) {
@@ -230,17 +231,22 @@
             listen(element, kind, id);
         }
         if (kind === DROP_DOWN_LIST) height = Math.min(height, CLOSED_LIST_HEIGHT);
+        // An element the page held is changed only where it differs: a change costs the frame
+        // that first shows the running program a new style and layout.
+        const set = (object, key, value) => {
+            if (object[key] !== value) object[key] = value;
+        };
         // A number's edit opens a tablet's number keypad; it still takes whatever is typed.
-        if (kind === LINE_EDIT && digits) element.inputMode = 'numeric';
-        else element.removeAttribute('inputmode');
-        element.dataset.id = String(id);
+        if (kind === LINE_EDIT && digits) set(element, 'inputMode', 'numeric');
+        else if (element.hasAttribute('inputmode')) element.removeAttribute('inputmode');
+        set(element.dataset, 'id', String(id));
         // Tab is the page's own (see move_focus); the browser's order never takes over.
-        element.tabIndex = tab_stop ? 0 : -1;
-        element.style.left = x + 'px';
-        element.style.top = y + 'px';
-        element.style.width = width + 'px';
-        element.style.height = height + 'px';
-        element.hidden = !visible;
+        set(element, 'tabIndex', tab_stop ? 0 : -1);
+        set(element.style, 'left', x + 'px');
+        set(element.style, 'top', y + 'px');
+        set(element.style, 'width', width + 'px');
+        set(element.style, 'height', height + 'px');
+        set(element, 'hidden', !visible);
         if (element.parentNode !== area) area.appendChild(element);
         const c = { element, kind, id, tab_stop, live: true };
         if (typed) c.program_text = text;
@@ -729,6 +735,8 @@
         } catch (error) {
             return null;
         }
+        // With no copy kept, the browser's locks need not be asked (a round trip to it at start).
+        if (slots.length === 0) return slots;
         const held = new Set();
         try {
             if (navigator.locks) for (const lock of (await navigator.locks.query()).held) held.add(lock.name);
@@ -942,6 +950,19 @@
 
     // ---- Start ------------------------------------------------------------------------------
 
+    // The module the page began compiling as it arrived (index.html); where that could not be
+    // (a host that does not say the file is WebAssembly), compiled from its bytes.
+    function instantiate_module(imports, receive) {
+        globalThis.battlenoteModule
+            .then((module) => module ?? fetch('battlenote.wasm', { credentials: 'same-origin' })
+                .then((response) => response.arrayBuffer())
+                .then((bytes) => WebAssembly.compile(bytes)))
+            .then((module) => WebAssembly.instantiate(module, imports)
+                .then((instance) => receive(instance, module)))
+            .catch((error) => console.error(error));
+        return {};
+    }
+
     globalThis.Module = {
         onRuntimeInitialized() {
             // The start may ask whether to restore a recovery copy: everything else waits for it.
@@ -960,11 +981,14 @@
     };
 
     const local = location.protocol === 'file:';
+    if (globalThis.battlenoteModule) Module.instantiateWasm = instantiate_module;
 
     // The service worker keeps the page's files for use offline; none runs from file://.
     if (!local && 'serviceWorker' in navigator) {
-        window.addEventListener('load', () => {
+        const register = () => {
             navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error));
-        });
+        };
+        if (document.readyState === 'complete') register();
+        else window.addEventListener('load', register);
     }
 })();
