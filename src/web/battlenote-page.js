@@ -580,9 +580,19 @@
         if (Module.calledRun) Module.ccall('web_keep_copy', null, [], []);
         return new Promise((resolve) => {
             dialog.returnValue = '';
-            dialog.addEventListener('close', () => {
+            // The window is busy again from the answer on: the close event comes a moment later.
+            const form = dialog.querySelector('form');
+            let open = true;
+            const answered = () => {
+                if (!open) return;
+                open = false;
                 --dialogs_open;
                 mark_busy();
+            };
+            form.addEventListener('submit', answered);
+            dialog.addEventListener('close', () => {
+                form.removeEventListener('submit', answered);
+                answered();
                 resolve(dialog.returnValue);
             }, { once: true });
             dialog.showModal();
