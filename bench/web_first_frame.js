@@ -66,9 +66,12 @@ async function firstFrame(browser, url, name, context, ready = false) {
     });
     const ms = await mark(name);
     const pressed = ready ? await mark('battlenote-pressed') : null;
+    // Where the time to the first press went: the page's scripts run and the module ready, the
+    // program's start ended.
+    const split = ready ? { module: await mark('battlenote-module-ready'), started: await mark('battlenote-started') } : null;
     if (ready) await page.waitFor('document.querySelector(\'#window button[data-id="1100"]\').textContent === "控"');
     await page.close();
-    return ready ? { ms, pressed } : ms;
+    return ready ? { ms, pressed, ...split } : ms;
 }
 
 // A load after a first visit, in the browser's default context.
@@ -147,9 +150,11 @@ async function staticPage(browser, url) {
                 (times[kind][key] ??= []).push(await measure(browser, url, mark));
                 return;
             }
-            const { ms, pressed } = await measure(browser, url, mark, true);
+            const { ms, pressed, module, started } = await measure(browser, url, mark, true);
             (times[kind][key] ??= []).push(ms);
             (times[kind].ready ??= []).push(pressed);
+            (times[kind].module ??= []).push(module);
+            (times[kind].started ??= []).push(started);
         };
         // A first visit of each in the default context: the page's service worker keeps its
         // files, the yardsticks enter the HTTP cache; the file:// pages are read once.
@@ -168,6 +173,8 @@ async function staticPage(browser, url) {
         for (const kind of ['cold', 'warm']) {
             console.log(`${kind}: page ${m(kind, 'http').toFixed(1)} ms (ready for input ${m(kind, 'ready').toFixed(1)} ms), ` +
                 `static page ${m(kind, 'static').toFixed(1)} ms, blank page ${m(kind, 'blank').toFixed(1)} ms (medians of ${runs})`);
+            console.log(`  ${kind} start: the page's scripts run and the module ready ${m(kind, 'module').toFixed(1)} ms, ` +
+                `the program's start ended ${m(kind, 'started').toFixed(1)} ms`);
         }
         console.log(`file://: page ${m('file', 'file').toFixed(1)} ms, blank page ${m('file', 'fileBlank').toFixed(1)} ms`);
         for (const kind of ['cold', 'warm']) {

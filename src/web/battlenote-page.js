@@ -977,8 +977,10 @@
         onRuntimeInitialized() {
             // The start may ask whether to restore a recovery copy: everything else waits for it.
             // The panel goes into the same frame as the controls, not one frame later. Then the
-            // presses made before the program ran, in their order.
+            // presses made before the program ran, in their order. The marks time the start.
+            performance.mark('battlenote-module-ready');
             run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(() => {
+                performance.mark('battlenote-started');
                 started_up();
                 paint_now();
                 const presses = globalThis.battlenoteEarlyPresses;
