@@ -118,10 +118,11 @@ MainWindow::MainWindow(Program& program)
         {QKeyCombination(Qt::ControlModifier, Qt::Key_Return), Shortcut::next_turn},
         {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), Shortcut::next_turn},
     };
-    for (const auto& [keys, shortcut] : shortcuts) {
-        auto* key = new QShortcut(QKeySequence(keys), this);
+    for (const auto& entry : shortcuts) {
+        auto* key = new QShortcut(QKeySequence(entry.keys), this);
         key->setContext(Qt::WindowShortcut);
         key->setAutoRepeat(false);
+        const Shortcut shortcut = entry.shortcut;
         QObject::connect(key, &QShortcut::activated, this, [this, shortcut] { program_shortcut(program_, shortcut); });
     }
     copy_timer_.setSingleShot(true);
