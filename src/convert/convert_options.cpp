@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -225,22 +226,44 @@ bool file_id(const char* path, FileId& id) {
     return true;
 }
 
-bool check_outputs(const ConvertPlan& plan, std::string& error) {
+// Looks at what the output path is, without following a link: a plain file's identity is
+// known then; a link's is that of the file it leads to.
+NameSeen look_at_output(const char* path, FileId& id, bool& known) {
+    struct stat info {};
+    known = false;
+    if (lstat(path, &info) != 0) return errno == ENOENT ? NameSeen::absent : NameSeen::unknown;
+    if (S_ISLNK(info.st_mode)) {
+        known = file_id(path, id);
+        return NameSeen::unknown;
+    }
+    id = {info.st_dev, info.st_ino};
+    known = true;
+    return S_ISREG(info.st_mode) ? NameSeen::plain_file : NameSeen::unknown;
+}
+
+bool check_outputs(ConvertPlan& plan, std::string& error) {
     // Files are compared by identity, so another name, a link or a relative path of an input
-    // counts as that input.
+    // counts as that input. Each name is looked at once, and what was seen is kept for the
+    // conversion.
     std::vector<FileId> inputs;
     inputs.reserve(plan.inputs.size());
-    for (const char* input : plan.inputs) {
-        FileId id;
-        if (!is_standard_stream(input) && file_id(input, id)) inputs.push_back(id);
+    plan.inputs_seen.assign(plan.inputs.size(), NameSeen::unknown);
+    plan.outputs_seen.assign(plan.inputs.size(), NameSeen::unknown);
+    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
+        struct stat info {};
+        if (is_standard_stream(plan.inputs[i]) || stat(plan.inputs[i], &info) != 0) continue;
+        inputs.push_back({info.st_dev, info.st_ino});
+        if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
     }
     std::sort(inputs.begin(), inputs.end());
     std::string path;
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         output_path(plan, i, path);
+        if (is_standard_stream(path.c_str())) continue;
         FileId id;
-        if (!is_standard_stream(path.c_str()) && file_id(path.c_str(), id) &&
-            std::binary_search(inputs.begin(), inputs.end(), id)) {
+        bool known = false;
+        plan.outputs_seen[i] = look_at_output(path.c_str(), id, known);
+        if (known && std::binary_search(inputs.begin(), inputs.end(), id)) {
             error = "the output " + path + " is one of the inputs";
             return false;
         }

@@ -8,6 +8,7 @@
 
 #include "convert/convert_encoding.h"
 #include "logs/log_writers.h"
+#include "platform/posix_files.h"
 
 struct ConvertPlan {
     LogFormat format = LogFormat::text;
@@ -20,6 +21,9 @@ struct ConvertPlan {
     std::int32_t since = 0, until = 0;
     bool help = false;
     bool version = false;
+    // What the check of the outputs saw of input i and of its output, so that the conversion
+    // need not look at each name again before it reads or writes the file.
+    std::vector<NameSeen> inputs_seen, outputs_seen;
 };
 
 // The name that stands for standard input as an input and for standard output as -o's file.

@@ -168,8 +168,8 @@ bool write_index(const ConvertPlan& plan, ArchiveIndex& index, std::FILE* err) {
 }
 
 // An input file, or standard input ("-") read to its end; either no larger than a log can be.
-FileRead read_input(const char* name, std::string& bytes) {
-    if (!is_standard_stream(name)) return read_regular_file(name, kLargestFileRead, bytes);
+FileRead read_input(const char* name, std::string& bytes, NameSeen seen, struct stat& info) {
+    if (!is_standard_stream(name)) return read_regular_file(name, kLargestFileRead, bytes, seen, &info);
     bytes.clear();
     char block[65536];
     std::size_t n;
@@ -181,8 +181,8 @@ FileRead read_input(const char* name, std::string& bytes) {
     return std::ferror(stdin) ? FileRead::cannot_read : FileRead::read;
 }
 
-bool write_output(const std::string& path, const std::string& bytes, std::FILE* out) {
-    if (!is_standard_stream(path.c_str())) return write_whole_file(path.c_str(), bytes, WriteWay::over, false);
+bool write_output(const std::string& path, const std::string& bytes, NameSeen seen, std::FILE* out) {
+    if (!is_standard_stream(path.c_str())) return write_whole_file(path.c_str(), bytes, WriteWay::over, false, seen);
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
@@ -219,7 +219,9 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
         const char* name = plan.inputs[i];
-        if (const FileRead read = read_input(name, input); read != FileRead::read) {
+        struct stat info {};
+        info.st_mtime = -1;  // standard input has no date
+        if (const FileRead read = read_input(name, input, plan.inputs_seen[i], info); read != FileRead::read) {
             const Refusal refusal = refusal_of(read);
             const std::string reason = why_not_read(read);
             refuse(err, plan, index, name, reason, refusal, refusal == Refusal::cannot_read ? reason : "");
@@ -250,7 +252,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         // Every output can be made again from its input, which is never touched, so the
         // conversion does not wait for each file to reach the disk.
         errno = 0;
-        if (!write_output(path, output, out)) {
+        if (!write_output(path, output, plan.outputs_seen[i], out)) {
             const std::string detail = errno != 0 ? std::strerror(errno) : "";
             refuse(err, plan, index, name, write_error(path), Refusal::cannot_write, detail);
             refused = true;
@@ -262,11 +264,8 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
                          "932 and were replaced with a full-width question mark\n",
                          name);
         }
-        if (plan.index) {
-            // The match's date is its file's, as a file manager shows it.
-            struct stat info {};
-            add_converted(index, name, page_name(path), state, stat(name, &info) == 0 ? info.st_mtime : -1);
-        }
+        // The match's date is its file's, as a file manager shows it, from the read.
+        if (plan.index) add_converted(index, name, page_name(path), state, info.st_mtime);
     }
     if (plan.index && !write_index(plan, index, err)) refused = true;
     return refused ? 1 : 0;

@@ -1,6 +1,7 @@
 // Reading and writing whole files on a POSIX file system.
 #include "platform/posix_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -26,44 +27,58 @@ FileRead kind_of(mode_t mode) {
 
 }  // namespace
 
-FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes) {
+FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes, NameSeen seen,
+                           struct stat* opened) {
     bytes.clear();
     // What the name stands for is known before it is opened, since opening some devices already
     // does something.
     struct stat info {};
-    if (stat(path, &info) != 0) return FileRead::cannot_open;
-    if (const FileRead kind = kind_of(info.st_mode); kind != FileRead::read) return kind;
+    if (seen != NameSeen::plain_file) {
+        if (stat(path, &info) != 0) return FileRead::cannot_open;
+        if (const FileRead kind = kind_of(info.st_mode); kind != FileRead::read) return kind;
+    }
     // Opened without waiting, and checked again, in case another file took the name meanwhile:
     // a named pipe with no writer would otherwise hold the open, and a device the reads.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return FileRead::cannot_open;
     FileRead result = fstat(fd, &info) == 0 ? kind_of(info.st_mode) : FileRead::cannot_read;
+    if (opened != nullptr) *opened = info;
     if (result == FileRead::read && static_cast<std::uintmax_t>(info.st_size) > limit) {
         result = FileRead::too_large;
     }
+    std::size_t size = 0;
     if (result == FileRead::read) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-        // A file that grows while it is read is still refused past the limit.
-        char chunk[65536];
+        // Read straight into bytes, with room for the length fstat gave and one byte more. A file
+        // that holds that length once read has ended there (one read for a file nobody writes);
+        // one that grows is read on, and still refused past the limit, and so is one whose length
+        // the system does not tell (/proc).
+        const std::size_t expected = static_cast<std::size_t>(info.st_size);
+        bytes.resize(expected + 1);
         for (;;) {
-            const ssize_t n = read(fd, chunk, sizeof chunk);
+            if (size == bytes.size()) bytes.resize(size + std::min<std::size_t>(65536, limit + 1 - size));
+            const ssize_t n = read(fd, &bytes[size], bytes.size() - size);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
                 result = FileRead::cannot_read;
                 break;
             }
-            if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+            size += static_cast<std::size_t>(n);
+            if (size > limit) {
                 result = FileRead::too_large;
                 break;
             }
-            bytes.append(chunk, static_cast<std::size_t>(n));
+            if (size == expected && expected != 0) break;
         }
     }
     const int error = errno;
     close(fd);
     errno = error;
-    if (result != FileRead::read) bytes.clear();
+    if (result == FileRead::read) {
+        bytes.resize(size);
+    } else {
+        bytes.clear();
+    }
     return result;
 }
 
@@ -245,9 +260,11 @@ bool room_is_there(int fd, const struct stat& info, std::size_t length) {
 
 // Writes bytes over the existing file target in place, once the room for them is taken, so that
 // a limit or a full disk refuses before an old byte changes.
-bool write_in_place(const std::string& target, std::string_view bytes, bool flush) {
+// With no_follow a link is not followed (ELOOP).
+bool write_in_place(const std::string& target, std::string_view bytes, bool flush, bool no_follow) {
     // O_NONBLOCK keeps a named pipe from holding the open; it is refused as no plain file.
-    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(target.c_str(),
+                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !may_write(info)) return close_keeping_error(fd, false);
@@ -272,9 +289,29 @@ bool write_in_place(const std::string& target, std::string_view bytes, bool flus
 
 }  // namespace
 
-bool FileWriter::open(const char* path, WriteWay way, bool flush) {
+bool FileWriter::open(const char* path, WriteWay way, bool flush, NameSeen seen) {
     abandon();
     flush_ = flush;
+    if (way == WriteWay::over && seen == NameSeen::plain_file) {
+        // Checked once open, without following a link: a plain file the user may write.
+        target_ = path;
+        exists_ = true;
+        in_place_ = true;
+        seen_plain_ = true;
+        return true;
+    }
+    if (way == WriteWay::over && seen == NameSeen::absent) {
+        // O_EXCL makes nothing through a link, not even a dangling one: a name taken meanwhile
+        // takes the usual way.
+        fd_ = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            target_ = path;
+            exists_ = false;
+            made_ = true;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
     // A link stays a link: the file it names is written, and a new file is made in that file's
     // folder, since a rename cannot cross file systems.
     if (!final_path(path, target_)) return false;
@@ -339,13 +376,7 @@ bool FileWriter::write(const char* data, std::size_t size) {
 }
 
 bool FileWriter::finish() {
-    if (in_place_) {
-        const bool ok = write_in_place(target_, pending_, flush_);
-        const int error = errno;
-        abandon();
-        errno = error;
-        return ok;
-    }
+    if (in_place_) return put_in_place(pending_);
     if (fd_ < 0) {
         errno = EBADF;
         return false;
@@ -369,7 +400,16 @@ bool FileWriter::finish() {
 
 bool FileWriter::write_and_finish(std::string_view bytes) {
     if (!in_place_ || !pending_.empty()) return write(bytes.data(), bytes.size()) && finish();
-    const bool ok = write_in_place(target_, bytes, flush_);
+    return put_in_place(bytes);
+}
+
+bool FileWriter::put_in_place(std::string_view bytes) {
+    bool ok = write_in_place(target_, bytes, flush_, seen_plain_);
+    if (!ok && seen_plain_ && (errno == ELOOP || errno == ENOENT)) {
+        // The name is no longer the plain file it was seen to be: written the usual way.
+        FileWriter writer;
+        ok = writer.open(target_.c_str(), WriteWay::over, flush_) && writer.write_and_finish(bytes);
+    }
     const int error = errno;
     abandon();
     errno = error;
@@ -388,6 +428,7 @@ void FileWriter::abandon() {
     pending_.clear();
     pending_.shrink_to_fit();
     in_place_ = false;
+    seen_plain_ = false;
     made_ = false;
 }
 
@@ -397,9 +438,9 @@ FileWriter::~FileWriter() {
     errno = error;
 }
 
-bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush) {
+bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush, NameSeen seen) {
     FileWriter writer;
-    if (!writer.open(path, way, flush)) return false;
+    if (!writer.open(path, way, flush, seen)) return false;
     return writer.write_and_finish(bytes);
 }
 

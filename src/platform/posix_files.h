@@ -2,7 +2,10 @@
 // there. Paths are the file system's own bytes.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,8 +22,19 @@ enum class FileRead {
     cannot_read,  // errno says why
 };
 
-// Reads the regular file path into bytes, if it holds at most limit bytes.
-FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes);
+// What a caller saw of a name a moment before it reads or writes the file, from a look of its
+// own: the file functions then need not ask the system the same again. A file is still checked
+// once it is open, so a name that changed meanwhile is refused or handled as before.
+enum class NameSeen : std::uint8_t {
+    unknown,
+    absent,      // no such name (lstat said ENOENT)
+    plain_file,  // a plain file: for a read, what stat said; for a write, lstat (so no link)
+};
+
+// Reads the regular file path into bytes, if it holds at most limit bytes. With seen
+// plain_file the name is opened at once; opened stays what the open file's fstat said.
+FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes,
+                           NameSeen seen = NameSeen::unknown, struct stat* opened = nullptr);
 
 // Writes size bytes from data to the open file fd, going on after a write cut short or
 // interrupted by a signal; false with errno set when a write fails.
@@ -65,8 +79,10 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
     ~FileWriter();
 
-    // False, with errno set, when path cannot be written that way.
-    bool open(const char* path, WriteWay way, bool flush);
+    // False, with errno set, when path cannot be written that way. With WriteWay::over, seen
+    // spares the look at the name: absent makes the file at once, plain_file writes over it
+    // without following a link (a name that became a link or went away takes the usual way).
+    bool open(const char* path, WriteWay way, bool flush, NameSeen seen = NameSeen::unknown);
     bool write(const char* data, std::size_t size);
     // Puts the written bytes in place; false, with errno set, when they could not be.
     bool finish();
@@ -75,6 +91,7 @@ public:
 
 private:
     void abandon();
+    bool put_in_place(std::string_view bytes);
 
     std::string target_;    // the file finally written
     std::string temp_;      // the new file beside it, when replacing
@@ -82,13 +99,15 @@ private:
     int fd_ = -1;
     int lock_fd_ = -1;
     bool in_place_ = false;
+    bool seen_plain_ = false;  // in place, over a name last seen a plain file
     bool made_ = false;     // a new file under the target's own name
     bool exists_ = false;
     bool flush_ = true;
 };
 
 // Writes bytes as the file path names, as a whole; false with errno set when it cannot.
-bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush = true);
+bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush = true,
+                      NameSeen seen = NameSeen::unknown);
 
 // The same, the way a save writes: replaced.
 bool replace_file(const char* path, const std::string& bytes, bool flush = true);
