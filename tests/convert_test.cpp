@@ -22,12 +22,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "browser_document.h"
 #include "convert/convert_index.h"
+#include "convert/convert_options.h"
 #include "headless/encoded_logs.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
@@ -603,9 +605,17 @@ TEST_F(Convert, HelpAndVersion) {
     EXPECT_NE(help.out.find("--out-dir"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
-    // Every option the usage lists (from the table the arguments are read by) is in the manual
-    // page too.
-    const std::string manual = slurp(fixture_path("../../data/man/battlenote-convert.1.in"));
+    // The manual page's options are made from the table the arguments are read by, as the usage
+    // is: every option the usage lists is an entry there, spelled in roff, and every mark of the
+    // table's texts became a font.
+    const std::string manual = convert_manual_options();
+    EXPECT_EQ(manual.find_first_of("{}`"), std::string::npos) << manual;
+    std::istringstream lines(manual);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && (line[0] == '.' || line[0] == '\'')) {
+            EXPECT_EQ(line, ".TP");
+        }
+    }
     const std::string options = help.out.substr(help.out.find("Options:\n"));
     int listed = 0;
     for (std::size_t at = options.find("\n  -"); at != std::string::npos; at = options.find("\n  -", at + 1)) {
@@ -615,8 +625,9 @@ TEST_F(Convert, HelpAndVersion) {
             if (end == std::string::npos) end = line.size();
             std::string name = line.substr(start, end - start);
             if (name.rfind("-", 0) == 0) {
-                std::string roff;
+                std::string roff = "\\fB";
                 for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+                roff += "\\fR";
                 EXPECT_NE(manual.find(roff), std::string::npos) << name << " is not in the manual page";
                 ++listed;
             }

@@ -11,41 +11,54 @@
 namespace {
 
 // Every option once: how it is spelled, what value it takes and what it does. The walk over the
-// arguments, the usage text and the check of the manual page all read this table.
+// arguments, the usage text and the options of the manual page are all made from this table.
 enum class Option { to, output, out_dir, encoding, index, since, until, help, version, count };
 
+// The texts mark what they name: {INPUT} a name that stands for a file or value (the usage
+// shows it as it is, the manual page in italics and small letters), `-o` what is typed as it
+// is (bold on the manual page).
 struct OptionRow {
     Option option;
     const char* name;
     const char* other_name;  // a second spelling, or null
     const char* value;       // what the value is called in the usage, or null for a flag
-    const char* help;
+    const char* help;        // in the usage and the manual page
+    const char* more;        // in the manual page only, after help; or null
 };
 
 constexpr OptionRow option_table[] = {
     {Option::to, "--to", nullptr, "text|wiki|html",
-     "the form to write: a text log, wiki table markup or an HTML page"},
-    {Option::output, "-o", nullptr, "OUTPUT", "the file the one INPUT is written to; - is standard output"},
+     "the form to write: a text log, wiki table markup or an HTML page", nullptr},
+    {Option::output, "-o", nullptr, "OUTPUT", "the file the one {INPUT} is written to; `-` is standard output",
+     "An existing file is written over as a whole."},
     {Option::out_dir, "--out-dir", nullptr, "DIR",
-     "write every INPUT into DIR: name.txt becomes DIR/name.txt, DIR/name.wiki.txt or DIR/name.html; "
-     "DIR and the folders above it are made when missing"},
+     "write every {INPUT} into {DIR}: {name.txt} becomes {DIR/name.txt}, {DIR/name.wiki.txt} or "
+     "{DIR/name.html}; {DIR} and the folders above it are made when missing",
+     nullptr},
     {Option::encoding, "--encoding", nullptr, "cp932|utf-8",
-     "the encoding of the outputs: code page 932, the program's own and the default, or UTF-8"},
+     "the encoding of the outputs: code page 932, the program's own and the default, or UTF-8",
+     "UTF-8 is what most wikis and web hosts expect; an HTML page then declares it."},
     {Option::index, "--index", nullptr, nullptr,
-     "with --to html and --out-dir, also write DIR/index.html: a row for each INPUT in the order of "
-     "their file names (runs of digits as numbers) with its date, a link to its page, the players, "
-     "the user's three picks, the opponent's lead, the number of turns and a drawing of both sides' "
-     "HP, or why it was refused; then statistics over the matches read: the opponents' creatures "
-     "(in their six, leading, in play), the user's (picked, picked first, not picked), the opponents "
-     "and the numbers of turns, each count leading to the list of its matches. The first rows are on "
-     "the index, the others and the lists on pages of their own in DIR/index/"},
+     "with `--to html` and `--out-dir`, also write {DIR/index.html}: a row for each {INPUT} in the "
+     "order of their file names (runs of digits as numbers) with its date, a link to its page, the "
+     "players, the user's three picks, the opponent's lead, the number of turns and a drawing of both "
+     "sides' HP, or why it was refused; then statistics over the matches read: the opponents' "
+     "creatures (in their six, leading, in play), the user's (picked, picked first, not picked), the "
+     "opponents and the numbers of turns, each count leading to the list of its matches. The first "
+     "rows are on the index, the others and the lists on pages of their own in {DIR/index/}",
+     "A match's date is the date and time its file was last changed, in local time; its drawing "
+     "shows the HP of both creatures in play at the start of each turn, with a dot where a creature "
+     "came in. The index shows the first 50 rows and the first 30 rows of each table, so that it "
+     "opens at once whatever the size of the archive. A click on a column heading (or Enter on it) "
+     "sorts its table: the rows by date, log, opponent or number of turns. Every page works without "
+     "scripts."},
     {Option::since, "--since", nullptr, "DATE",
-     "with --index, the statistics count only the matches whose files were last changed on DATE "
-     "(YYYY-MM-DD, local time) or later; the rows still list every INPUT"},
-    {Option::until, "--until", nullptr, "DATE",
-     "likewise, only the matches of DATE or earlier"},
-    {Option::help, "--help", "-h", nullptr, "print this text and exit"},
-    {Option::version, "--version", nullptr, nullptr, "print the version and exit"},
+     "with `--index`, the statistics count only the matches whose files were last changed on {DATE} "
+     "({YYYY-MM-DD}, local time) or later; the rows still list every {INPUT}",
+     "The index names the period and how many matches fall in it."},
+    {Option::until, "--until", nullptr, "DATE", "likewise, only the matches of {DATE} or earlier", nullptr},
+    {Option::help, "--help", "-h", nullptr, "print the usage and exit", nullptr},
+    {Option::version, "--version", nullptr, nullptr, "print the version and exit", nullptr},
 };
 
 constexpr const char usage_forms[] =
@@ -67,6 +80,81 @@ constexpr const char usage_end[] =
     "\n"
     "Exit status: 0 when every input was converted; 1 when an input was refused (the others are\n"
     "still converted, and each refusal is reported on a line of its own); 2 for a usage error.\n";
+
+// A text of the table as the usage shows it: without its marks.
+std::string plain_text(std::string_view marked) {
+    std::string text;
+    for (const char c : marked) {
+        if (c != '{' && c != '}' && c != '`') text += c;
+    }
+    return text;
+}
+
+// Appends text to roff, escaped: a backslash and every hyphen (a minus sign, as typed), and a
+// control character at the start of a line.
+void put_roff(std::string& roff, std::string_view text) {
+    for (const char c : text) {
+        if ((c == '.' || c == '\'') && (roff.empty() || roff.back() == '\n')) roff += "\\&";
+        if (c == '\\') {
+            roff += "\\e";
+        } else if (c == '-') {
+            roff += "\\-";
+        } else {
+            roff += c;
+        }
+    }
+}
+
+// A name that stands for a file or value, as the manual page shows it: in italics, its capitals
+// small.
+void put_roff_name(std::string& roff, std::string_view name) {
+    std::string small(name);
+    for (char& c : small) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    roff += "\\fI\\%";  // \% keeps a path from being hyphenated
+    put_roff(roff, small);
+    roff += "\\fR";
+}
+
+// A text of the table as the manual page shows it: the marks as fonts, each sentence on a line
+// of its own (as roff expects, to space sentences), the first letter a capital and a full stop at
+// the end.
+void put_roff_text(std::string& roff, std::string_view marked) {
+    const std::size_t start = roff.size();
+    while (!marked.empty()) {
+        const std::size_t mark = marked.find_first_of("{`.");
+        put_roff(roff, marked.substr(0, mark));
+        if (mark == std::string_view::npos) break;
+        const char c = marked[mark];
+        marked.remove_prefix(mark + 1);
+        if (c == '.') {
+            // A full stop and a space end a sentence; any other is the text's own.
+            if (marked.size() > 1 && marked[0] == ' ') {
+                roff += ".\n";
+                marked.remove_prefix(1);
+            } else {
+                put_roff(roff, std::string_view(&c, 1));
+            }
+            continue;
+        }
+        const std::size_t end = marked.find(c == '{' ? '}' : '`');
+        const std::string_view inside = marked.substr(0, end);
+        if (c == '{') {
+            put_roff_name(roff, inside);
+        } else {
+            roff += "\\fB";
+            put_roff(roff, inside);
+            roff += "\\fR";
+        }
+        marked.remove_prefix(end == std::string_view::npos ? marked.size() : end + 1);
+    }
+    if (roff.size() > start && roff[start] >= 'a' && roff[start] <= 'z') roff[start] = static_cast<char>(roff[start] - 'a' + 'A');
+    if (roff.back() != '\n') {
+        if (roff.back() != '.') roff += '.';
+        roff += '\n';
+    }
+}
 
 // Appends text to out in lines of at most width columns (ASCII), each after indent spaces.
 void put_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width) {
@@ -418,10 +506,46 @@ std::string convert_usage() {
         if (row.value != nullptr) line = line + " " + row.value;
         usage += line;
         usage += '\n';
-        put_wrapped(usage, row.help, 8, 96);
+        put_wrapped(usage, plain_text(row.help), 8, 96);
     }
     usage += usage_end;
     return usage;
+}
+
+std::string convert_manual_options() {
+    std::string roff;
+    for (const OptionRow& row : option_table) {
+        roff += ".TP\n";
+        for (const char* name : {row.name, row.other_name}) {
+            if (name == nullptr) continue;
+            if (name != row.name) roff += ", ";
+            roff += "\\fB";
+            put_roff(roff, name);
+            roff += "\\fR";
+        }
+        if (row.value != nullptr) {
+            roff += ' ';
+            const std::string_view value = row.value;
+            if (value.find('|') == std::string_view::npos) {
+                put_roff_name(roff, value);
+            } else {
+                // A choice: each word as typed, between bars.
+                for (std::size_t at = 0;;) {
+                    const std::size_t bar = value.find('|', at);
+                    roff += "\\fB";
+                    put_roff(roff, value.substr(at, bar - at));
+                    roff += "\\fR";
+                    if (bar == std::string_view::npos) break;
+                    roff += '|';
+                    at = bar + 1;
+                }
+            }
+        }
+        roff += '\n';
+        put_roff_text(roff, row.help);
+        if (row.more != nullptr) put_roff_text(roff, row.more);
+    }
+    return roff;
 }
 
 bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::string& error) {

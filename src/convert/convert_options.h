@@ -42,3 +42,6 @@ std::string index_path(const ConvertPlan& plan);
 
 // The text of --help, its list of options made from the table the arguments are read by.
 std::string convert_usage();
+
+// The options of the manual page (roff, an entry of .TP for each), made from the same table.
+std::string convert_manual_options();
