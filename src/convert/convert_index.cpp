@@ -260,7 +260,7 @@ const char* refusal_text(Refusal refusal) {
 void put_name(std::string& out, std::string_view name) {
     out += "<bdi>";
     if (name.empty()) {
-        put_literal(out, stats_no_name);
+        put_literal<stats_no_name>(out);
     } else {
         put_log_text(out, name);
     }
@@ -280,7 +280,7 @@ void put_date(std::string& out, const IndexEntry& entry) {
     if (entry.day != 0 && local_day_and_time(entry.modified, day, text)) {
         out += text;
     } else {
-        put_literal(out, index_no_date);
+        put_literal<index_no_date>(out);
     }
 }
 
@@ -427,16 +427,16 @@ void put_stats_table(Writer& w, const ArchiveIndex& index, const IndexLayout& la
         w.out += "</tr>\r\n";
         w.flush_if_full();
     }
-    put_literal(w.out, stats_table_end);
+    put_literal<stats_table_end>(w.out);
     if (keys.size() > shown) {
         w.out += "<p><a href=\"";
         w.out += to_inside(place);
         put_page_number_name(w.out, "table-", static_cast<std::uint32_t>(table) + 1);
         w.out += "\">";
-        put_literal(w.out, index_all_rows);
-        put_literal(w.out, index_detail_open);
+        put_literal<index_all_rows>(w.out);
+        put_literal<index_detail_open>(w.out);
         put_number(w.out, static_cast<std::int64_t>(keys.size()));
-        put_literal(w.out, index_detail_close);
+        put_literal<index_detail_close>(w.out);
         w.out += "</a></p>\r\n";
     }
 }
@@ -466,12 +466,12 @@ const char* list_label(Kind kind) {
 
 
 void put_page_link(std::string& out, const ArchiveIndex& index, const IndexEntry& entry, Place place) {
-    put_literal(out, index_link_open);
+    put_literal<index_link_open>(out);
     out += to_top(place);
     put_link(out, page_of(index, entry));
-    put_literal(out, index_link_middle);
+    put_literal<index_link_middle>(out);
     put_native_name(out, page_of(index, entry));
-    put_literal(out, index_link_close);
+    put_literal<index_link_close>(out);
 }
 
 // An entry of a list: the match's date and opponent, leading to its page, with the page's file
@@ -484,7 +484,7 @@ void put_list_entry(std::string& out, const ArchiveIndex& index, const IndexEntr
     put_native_text(out, page_of(index, entry));
     out += "\">";
     put_date(out, entry);
-    put_literal(out, index_list_separator);
+    put_literal<index_list_separator>(out);
     put_name(out, index.names.texts[entry.opponent_player]);
     out += "</a></li>\r\n";
 }
@@ -543,19 +543,19 @@ void put_picture(std::string& out, const ArchiveIndex& index, const IndexEntry& 
     out += "<svg width=100 height=24 viewBox=\"0 -2 ";
     put_number(out, turns > 1 ? turns - 1 : 1);
     out += " 24\" preserveAspectRatio=none role=img aria-label=\"";
-    put_literal(out, picture_self);
+    put_literal<picture_self>(out);
     out += ' ';
     put_number(out, curve[0] & ~kCameIn);
-    put_literal(out, picture_to);
+    put_literal<picture_to>(out);
     put_number(out, curve[2 * (turns - 1)] & ~kCameIn);
-    put_literal(out, picture_opponent);
+    put_literal<picture_opponent>(out);
     out += ' ';
     put_number(out, curve[1] & ~kCameIn);
-    put_literal(out, picture_to);
+    put_literal<picture_to>(out);
     put_number(out, curve[2 * (turns - 1) + 1] & ~kCameIn);
-    put_literal(out, picture_turns);
+    put_literal<picture_turns>(out);
     put_number(out, turns);
-    put_literal(out, picture_turns_end);
+    put_literal<picture_turns_end>(out);
     out += "\">";
     std::string marks[2];
     for (int side = 0; side < 2; ++side) {
@@ -593,31 +593,31 @@ void put_row(std::string& out, const ArchiveIndex& index, const IndexLayout& lay
     put_number(out, read ? entry.turns : -1);
     out += "><td>";
     if (read) put_date(out, entry);
-    put_literal(out, index_cell);
+    put_literal<index_cell>(out);
     if (!read) {
         put_native_name(out, file_name_of(path_of(index, entry)));
-        put_literal(out, index_reason_cell);
+        put_literal<index_reason_cell>(out);
         const char* reason = refusal_text(entry.refusal);
         put(out, reason, std::strlen(reason));
         if (entry.detail != kNoName) {
-            put_literal(out, index_detail_open);
+            put_literal<index_detail_open>(out);
             put_native_name(out, index.names.texts[entry.detail]);
-            put_literal(out, index_detail_close);
+            put_literal<index_detail_close>(out);
         }
-        put_literal(out, index_row_close);
+        put_literal<index_row_close>(out);
         return;
     }
     put_page_link(out, index, entry, place);
     for (std::uint32_t text : {entry.self_player, entry.opponent_player, entry.picks[0], entry.picks[1],
                                entry.picks[2], entry.opponent_lead}) {
-        put_literal(out, index_cell);
+        put_literal<index_cell>(out);
         put_name(out, index.names.texts[text]);
     }
-    put_literal(out, index_cell);
+    put_literal<index_cell>(out);
     put_number(out, entry.turns);
-    put_literal(out, index_cell);
+    put_literal<index_cell>(out);
     put_picture(out, index, entry);
-    put_literal(out, index_row_close);
+    put_literal<index_row_close>(out);
 }
 
 // The links to the pages of rows: the first and the last, those near the page shown and every
@@ -625,7 +625,7 @@ void put_row(std::string& out, const ArchiveIndex& index, const IndexLayout& lay
 // not linked.
 void put_row_pages(std::string& out, const IndexLayout& layout, Place place, std::uint32_t current) {
     if (layout.row_pages < 2) return;
-    put_literal(out, index_pages);
+    put_literal<index_pages>(out);
     std::uint32_t last_shown = 0;
     for (std::uint32_t page = 1; page <= layout.row_pages; ++page) {
         const bool near = page + 3 >= current && page <= current + 3;
@@ -633,7 +633,7 @@ void put_row_pages(std::string& out, const IndexLayout& layout, Place place, std
         if (page > 1 && page == last_shown + 1) {
             out += ' ';
         } else if (page > 1) {
-            put_literal(out, index_pages_gap);
+            put_literal<index_pages_gap>(out);
             out += ' ';
         }
         last_shown = page;
@@ -655,19 +655,19 @@ void put_row_pages(std::string& out, const IndexLayout& layout, Place place, std
         put_number(out, page);
         out += "</a>";
     }
-    put_literal(out, index_pages_end);
+    put_literal<index_pages_end>(out);
 }
 
 void put_rows(Writer& w, const ArchiveIndex& index, const IndexLayout& layout, Place place, std::uint32_t page) {
     put_row_pages(w.out, layout, place, page);
-    put_literal(w.out, index_rows_head);
+    put_literal<index_rows_head>(w.out);
     const auto first = static_cast<std::uint32_t>(std::min<std::size_t>((page - 1) * std::size_t{kRowsPerPage}, layout.order.size()));
     const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(first + std::size_t{kRowsPerPage}, layout.order.size()));
     for (std::uint32_t n = first; n < end; ++n) {
         put_row(w.out, index, layout, place, n);
         w.flush_if_full();
     }
-    put_literal(w.out, index_rows_end);
+    put_literal<index_rows_end>(w.out);
     put_row_pages(w.out, layout, place, page);
 }
 
@@ -707,9 +707,9 @@ void put_lists(Writer& w, const ArchiveIndex& index, const IndexLayout& layout, 
             put_name(w.out, index.names.texts[key]);
         }
         put(w.out, label, std::strlen(label));
-        put_literal(w.out, index_detail_open);
+        put_literal<index_detail_open>(w.out);
         put_number(w.out, static_cast<std::int64_t>(lists[key].size()));
-        put_literal(w.out, index_detail_close);
+        put_literal<index_detail_close>(w.out);
         w.out += "</h3>\r\n<ul>\r\n";
         for (std::uint32_t e : lists[key]) {
             put_list_entry(w.out, index, index.entries[e], Place::inside);
@@ -722,20 +722,20 @@ void put_lists(Writer& w, const ArchiveIndex& index, const IndexLayout& layout, 
 
 // The summary under the heading: the folders, the counts, and the period of the statistics.
 void put_summary(std::string& out, const ArchiveIndex& index, const IndexLayout& layout) {
-    put_literal(out, index_folder);
+    put_literal<index_folder>(out);
     for (std::size_t i = 0; i < index.folders.size(); ++i) {
-        if (i > 0) put_literal(out, index_folder_separator);
+        if (i > 0) put_literal<index_folder_separator>(out);
         put_native_name(out, index.names.texts[index.folders[i]]);
     }
-    put_literal(out, index_read_count);
+    put_literal<index_read_count>(out);
     put_number(out, layout.read);
     if (layout.read < index.entries.size()) {
-        put_literal(out, index_refused_count);
+        put_literal<index_refused_count>(out);
         put_number(out, static_cast<std::int64_t>(index.entries.size() - layout.read));
     }
-    put_literal(out, index_summary_end);
+    put_literal<index_summary_end>(out);
     if (layout.since == 0 && layout.until == 0) return;
-    put_literal(out, index_period);
+    put_literal<index_period>(out);
     for (int bound = 0; bound < 2; ++bound) {
         const std::int32_t day = bound == 0 ? layout.since : layout.until;
         if (day != 0) {
@@ -743,11 +743,11 @@ void put_summary(std::string& out, const ArchiveIndex& index, const IndexLayout&
             std::snprintf(text, sizeof text, "%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100);
             out += text;
         }
-        if (bound == 0) put_literal(out, index_period_to);
+        if (bound == 0) put_literal<index_period_to>(out);
     }
-    put_literal(out, index_period_count);
+    put_literal<index_period_count>(out);
     put_number(out, layout.counted);
-    put_literal(out, index_summary_end);
+    put_literal<index_summary_end>(out);
 }
 
 }  // namespace
@@ -981,8 +981,8 @@ bool write_index_page(const ArchiveIndex& index, const IndexLayout& layout, std:
     const IndexLayout::PageRef& ref = layout.pages[page];
     const Place place = ref.page == IndexLayout::Page::index ? Place::top : Place::inside;
     Writer w{std::string(), sink};
-    put_literal(w.out, index_head);
-    put_literal(w.out, index_style);
+    put_literal<index_head>(w.out);
+    put_literal<index_style>(w.out);
     bool sortable = false;
     switch (ref.page) {
     case IndexLayout::Page::index:
@@ -990,32 +990,32 @@ bool write_index_page(const ArchiveIndex& index, const IndexLayout& layout, std:
         put_rows(w, index, layout, place, 1);
         sortable = true;
         if (layout.counted > 0) {
-            put_literal(w.out, stats_head);
+            put_literal<stats_head>(w.out);
             for (int table = 0; table < 4; ++table) put_stats_table(w, index, layout, place, table, kTableRowsShown);
         }
         break;
     case IndexLayout::Page::rows:
-        put_literal(w.out, index_back);
-        put_literal(w.out, index_rows_page);
+        put_literal<index_back>(w.out);
+        put_literal<index_rows_page>(w.out);
         put_number(w.out, ref.number);
-        put_literal(w.out, index_rows_page_end);
+        put_literal<index_rows_page_end>(w.out);
         put_rows(w, index, layout, place, ref.number);
         sortable = true;
         break;
     case IndexLayout::Page::table:
-        put_literal(w.out, index_back);
-        put_literal(w.out, stats_head);
+        put_literal<index_back>(w.out);
+        put_literal<stats_head>(w.out);
         put_stats_table(w, index, layout, place, ref.kind, SIZE_MAX);
         sortable = true;
         break;
     case IndexLayout::Page::lists:
-        put_literal(w.out, index_back);
-        put_literal(w.out, stats_lists_head);
+        put_literal<index_back>(w.out);
+        put_literal<stats_lists_head>(w.out);
         put_lists(w, index, layout, static_cast<Kind>(ref.kind), ref.number);
         break;
     }
     if (sortable) put(w.out, sort_script, sizeof sort_script - 1);
-    put_literal(w.out, index_end);
+    put_literal<index_end>(w.out);
     w.flush();
     return !w.failed;
 }

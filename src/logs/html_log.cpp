@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "logs/line_breaks.h"
 #include "logs/log_texts.h"
@@ -33,9 +36,19 @@ bool has_special(std::uint64_t word) {
             zero_byte((word | ones * 0x02) ^ (ones * 0x3E)) | zero_byte(word ^ (ones * 0x0A))) != 0;
 }
 
-// The first special byte of [p, end), or end. Most texts hold none, so they are skipped eight
-// bytes at a time.
+// The first special byte of [p, end), or end. Most texts hold none, so they are skipped sixteen
+// bytes at a time where the processor compares that many at once, then eight at a time.
 const char* find_special(const char* p, const char* end) {
+#ifdef __SSE2__
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
     for (std::uint64_t word; end - p >= 8; p += 8) {
         std::memcpy(&word, p, 8);
         if (has_special(word)) break;
@@ -85,7 +98,7 @@ void cr_to_html_break(std::string& out, const char* text, std::size_t length) {
     for_each_piece_between_breaks(
         text, length,
         [&](const char* piece, std::size_t piece_length) { put_escaped(out, piece, piece_length); },
-        [&] { put_literal(out, html_line_break); });
+        [&] { put_literal<html_line_break>(out); });
 }
 
 namespace {
@@ -98,44 +111,44 @@ void put_comment(std::string& out, const char (&comment)[N]) {
 struct HtmlLog {
     std::string& out;
 
-    void start() { put_literal(out, html_head); }
+    void start() { put_literal<html_head>(out); }
 
     void self_player(const char (&name)[kShortText]) {
-        put_literal(out, html_self_player_open);
+        put_literal<html_self_player_open>(out);
         put_escaped_field(out, name);
-        put_literal(out, html_self_player_close);
+        put_literal<html_self_player_close>(out);
     }
 
     void own_creature_name(const CreatureRecord& creature) {
         put_escaped_field(out, creature.name);
-        put_literal(out, log_at);
+        put_literal<log_at>(out);
         put_escaped_field(out, creature.item);
     }
 
     void own_creature(const CreatureRecord& creature) {
-        put_literal(out, html_list_item_open);
+        put_literal<html_list_item_open>(out);
         own_creature_name(creature);
-        put_literal(out, html_list_item_close);
+        put_literal<html_list_item_close>(out);
     }
 
-    void reserves() { put_literal(out, html_reserve); }
+    void reserves() { put_literal<html_reserve>(out); }
 
     void opponent_player(const char (&name)[kShortText]) {
-        put_literal(out, html_opponent_player_open);
+        put_literal<html_opponent_player_open>(out);
         put_escaped_field(out, name);
-        put_literal(out, html_opponent_player_close);
+        put_literal<html_opponent_player_close>(out);
     }
 
     void opponent_creature(const CreatureRecord& creature) {
-        put_literal(out, html_list_item_open);
+        put_literal<html_list_item_open>(out);
         put_escaped_field(out, creature.name);
-        put_literal(out, html_list_item_close);
+        put_literal<html_list_item_close>(out);
     }
 
     void selection_comment(const char (&comment)[kSelectionText]) {
-        put_literal(out, html_selection_comment_open);
+        put_literal<html_selection_comment_open>(out);
         put_comment(out, comment);
-        put_literal(out, html_selection_comment_close);
+        put_literal<html_selection_comment_close>(out);
     }
 
     void creature_state(const CreatureInTurn& c) {
@@ -144,41 +157,41 @@ struct HtmlLog {
     }
 
     void turn(const TurnView& t) {
-        put_literal(out, html_state_row_open);
+        put_literal<html_state_row_open>(out);
         own_creature_name(t.self.creature);
-        put_literal(out, html_font_close);
+        put_literal<html_font_close>(out);
         creature_state(t.self);
-        put_literal(out, html_state_middle);
+        put_literal<html_state_middle>(out);
         put_escaped_field(out, t.opponent.creature.name);
-        put_literal(out, html_font_close);
+        put_literal<html_font_close>(out);
         creature_state(t.opponent);
-        put_literal(out, html_row_close);
+        put_literal<html_row_close>(out);
 
-        put_literal(out, html_turn_cell_open);
+        put_literal<html_turn_cell_open>(out);
         put_number(out, t.number);
-        put_literal(out, log_turn_number);
+        put_literal<log_turn_number>(out);
         out.append(t.weather);
-        put_literal(out, html_turn_cell_close);
+        put_literal<html_turn_cell_close>(out);
 
         // The side that acted first shares its row with the turn cell; the second row is written
         // the same way but opens no row of its own.
         for (int row = 0; row < 2; ++row) {
             if ((row == 0) == t.self_first) {
-                put_literal(out, html_self_cell);
+                put_literal<html_self_cell>(out);
                 own_creature_name(t.self.creature);
             } else {
-                put_literal(out, html_opponent_cell);
+                put_literal<html_opponent_cell>(out);
                 put_escaped_field(out, t.opponent.creature.name);
             }
-            put_literal(out, html_action_cell);
+            put_literal<html_action_cell>(out);
             put_escaped_field(out, row == 0 ? t.first_action : t.second_action);
-            put_literal(out, html_row_close);
+            put_literal<html_row_close>(out);
         }
 
         if (t.comment[0] != '\0') {
-            put_literal(out, html_comment_row_open);
+            put_literal<html_comment_row_open>(out);
             put_comment(out, t.comment);
-            put_literal(out, html_row_close);
+            put_literal<html_row_close>(out);
         }
     }
 };

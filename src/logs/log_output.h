@@ -2,6 +2,7 @@
 // line feed stored as CR LF, as every log of the program is written.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,10 +27,29 @@ inline void put(std::string& out, const char* text, std::size_t length) {
     }
 }
 
-// A fixed text of the formats; its length is known at compile time.
-template <std::size_t N>
-void put_literal(std::string& out, const char (&literal)[N]) {
-    put(out, literal, N - 1);
+// A fixed text of the formats with each LF stored as CR LF, made when the program is compiled.
+template <const auto& literal>
+struct CrLfLiteral {
+    static constexpr std::size_t length = [] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 1 < sizeof literal; ++i) n += literal[i] == '\n' ? 2 : 1;
+        return n;
+    }();
+    static constexpr std::array<char, length + 1> bytes = [] {
+        std::array<char, length + 1> made{};
+        std::size_t at = 0;
+        for (std::size_t i = 0; i + 1 < sizeof literal; ++i) {
+            if (literal[i] == '\n') made[at++] = '\r';
+            made[at++] = literal[i];
+        }
+        return made;
+    }();
+};
+
+// A fixed text of the formats, appended at once.
+template <const auto& literal>
+void put_literal(std::string& out) {
+    out.append(CrLfLiteral<literal>::bytes.data(), CrLfLiteral<literal>::length);
 }
 
 // A text field of the match, up to its terminating zero (or its whole buffer, should it lack one).

@@ -52,7 +52,7 @@ inline TurnView turn_view(const MatchState& state, int i) {
 inline void put_hp_and_status(std::string& out, const CreatureInTurn& c) {
     put_char(out, ' ');
     put_number(out, c.hp_percent);
-    put_literal(out, log_percent);
+    put_literal<log_percent>(out);
     put_char(out, ' ');
     out.append(c.status);
     put_char(out, ' ');

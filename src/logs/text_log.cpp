@@ -22,27 +22,27 @@ void put_comment_lines(std::string& out, const char (&comment)[N]) {
 struct TextLog {
     std::string& out;
 
-    void start() { put_literal(out, text_log_first_line); }
+    void start() { put_literal<text_log_first_line>(out); }
 
     void self_player(const char (&name)[kShortText]) {
-        put_literal(out, text_log_player_open);
+        put_literal<text_log_player_open>(out);
         put_field(out, name);
-        put_literal(out, text_log_self_player_close);
+        put_literal<text_log_self_player_close>(out);
     }
 
     void own_creature(const CreatureRecord& creature) {
         put_field(out, creature.name);
-        put_literal(out, log_at);
+        put_literal<log_at>(out);
         put_field(out, creature.item);
         put_char(out, '\n');
     }
 
-    void reserves() { put_literal(out, log_reserve); }
+    void reserves() { put_literal<log_reserve>(out); }
 
     void opponent_player(const char (&name)[kShortText]) {
-        put_literal(out, text_log_player_open);
+        put_literal<text_log_player_open>(out);
         put_field(out, name);
-        put_literal(out, text_log_opponent_player_close);
+        put_literal<text_log_opponent_player_close>(out);
     }
 
     void opponent_creature(const CreatureRecord& creature) {
@@ -64,28 +64,28 @@ struct TextLog {
 
     void action_line(bool self_side, const char (&action)[kActionText]) {
         if (self_side) {
-            put_literal(out, text_log_self_action);
+            put_literal<text_log_self_action>(out);
         } else {
-            put_literal(out, text_log_opponent_action);
+            put_literal<text_log_opponent_action>(out);
         }
         put_field(out, action);
         put_char(out, '\n');
     }
 
     void turn(const TurnView& t) {
-        put_literal(out, text_log_heading_open);
+        put_literal<text_log_heading_open>(out);
         put_number(out, t.number);
-        put_literal(out, log_turn_number);
+        put_literal<log_turn_number>(out);
         out.append(t.weather);
-        put_literal(out, text_log_heading_close);
+        put_literal<text_log_heading_close>(out);
 
-        put_literal(out, text_log_self_state);
+        put_literal<text_log_self_state>(out);
         put_field(out, t.self.creature.name);
-        put_literal(out, log_at);
+        put_literal<log_at>(out);
         put_field(out, t.self.creature.item);
         creature_state(t.self);
 
-        put_literal(out, text_log_opponent_state);
+        put_literal<text_log_opponent_state>(out);
         put_field(out, t.opponent.creature.name);
         creature_state(t.opponent);
 

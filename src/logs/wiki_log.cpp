@@ -24,7 +24,7 @@ void put_cell_text(std::string& out, const char* text, std::size_t length) {
             i += 2;
         } else if (text[i] == '|') {
             put(out, text + run, i - run);
-            put_literal(out, wiki_bar);
+            put_literal<wiki_bar>(out);
             run = ++i;
         } else {
             ++i;
@@ -44,7 +44,7 @@ void cr_to_wiki_break(std::string& out, const char* text, std::size_t length) {
     for_each_piece_between_breaks(
         text, length,
         [&](const char* piece, std::size_t piece_length) { put_cell_text(out, piece, piece_length); },
-        [&] { put_literal(out, wiki_line_break); });
+        [&] { put_literal<wiki_line_break>(out); });
 }
 
 namespace {
@@ -55,15 +55,15 @@ struct WikiLog {
     void start() {}
 
     void self_player(const char (&name)[kShortText]) {
-        put_literal(out, wiki_self_player_open);
+        put_literal<wiki_self_player_open>(out);
         put_field(out, name);
-        put_literal(out, wiki_self_player_close);
+        put_literal<wiki_self_player_close>(out);
     }
 
     void own_creature(const CreatureRecord& creature) {
-        put_literal(out, wiki_list_item);
+        put_literal<wiki_list_item>(out);
         put_field(out, creature.name);
-        put_literal(out, log_at);
+        put_literal<log_at>(out);
         put_field(out, creature.item);
         put_char(out, '\n');
     }
@@ -71,20 +71,20 @@ struct WikiLog {
     // The user's creature in a cell of the table.
     void own_creature_cell(const CreatureRecord& creature) {
         put_cell_field(out, creature.name);
-        put_literal(out, log_at);
+        put_literal<log_at>(out);
         put_cell_field(out, creature.item);
     }
 
-    void reserves() { put_literal(out, log_reserve); }
+    void reserves() { put_literal<log_reserve>(out); }
 
     void opponent_player(const char (&name)[kShortText]) {
-        put_literal(out, wiki_opponent_player_open);
+        put_literal<wiki_opponent_player_open>(out);
         put_field(out, name);
-        put_literal(out, wiki_opponent_player_close);
+        put_literal<wiki_opponent_player_close>(out);
     }
 
     void opponent_creature(const CreatureRecord& creature) {
-        put_literal(out, wiki_list_item);
+        put_literal<wiki_list_item>(out);
         put_field(out, creature.name);
         put_char(out, '\n');
     }
@@ -110,36 +110,36 @@ struct WikiLog {
             out.append(opponent_cell);
             put_cell_field(out, t.opponent.creature.name);
         }
-        put_literal(out, wiki_cell);
+        put_literal<wiki_cell>(out);
         put_cell_field(out, action);
-        put_literal(out, wiki_row_close);
+        put_literal<wiki_row_close>(out);
     }
 
     void turn(const TurnView& t) {
-        put_literal(out, wiki_state_row_open);
+        put_literal<wiki_state_row_open>(out);
         own_creature_cell(t.self.creature);
-        put_literal(out, wiki_name_close);
+        put_literal<wiki_name_close>(out);
         creature_state(t.self);
-        put_literal(out, wiki_state_middle);
+        put_literal<wiki_state_middle>(out);
         put_cell_field(out, t.opponent.creature.name);
-        put_literal(out, wiki_name_close);
+        put_literal<wiki_name_close>(out);
         creature_state(t.opponent);
-        put_literal(out, wiki_row_close);
+        put_literal<wiki_row_close>(out);
 
-        put_literal(out, wiki_cell);
+        put_literal<wiki_cell>(out);
         put_number(out, t.number);
-        put_literal(out, log_turn_number);
+        put_literal<log_turn_number>(out);
         out.append(t.weather);
-        put_literal(out, wiki_turn_cell_close);
+        put_literal<wiki_turn_cell_close>(out);
 
         // The side that acted first takes the row with the turn cell; the other row joins it.
         action_row(t.self_first, wiki_self_first, wiki_opponent_first, t, t.first_action);
         action_row(!t.self_first, wiki_self_second, wiki_opponent_second, t, t.second_action);
 
         if (t.comment[0] != '\0') {
-            put_literal(out, wiki_comment_row_open);
+            put_literal<wiki_comment_row_open>(out);
             cr_to_wiki_break(out, t.comment, strnlen(t.comment, kActionText));
-            put_literal(out, wiki_row_close);
+            put_literal<wiki_row_close>(out);
         }
     }
 };
