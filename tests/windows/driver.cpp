@@ -141,9 +141,14 @@ void check_title_bar_icon(const App& app) {
 }
 
 // The painted panel scales with the controls: the turn line, painted at (10, 10) in the 16 pixel
-// font, has its ink at the scaled place and as tall as the scaled font makes it.
+// font, has its ink at the scaled place and as tall as the scaled font makes it (once a scroll
+// just made has been painted).
 void check_panel_text(const App& app) {
     int left = 0, top = 0, right = -1, bottom = -1;
+    const auto in_place = [&] {
+        return left >= scaled(10) && left <= scaled(13) && top >= scaled(10) && top <= scaled(14) &&
+               bottom - top > scaled(10) && bottom - top <= scaled(17);
+    };
     wait_until([&] {
         const Capture shot = capture_client(app, scaled(300), scaled(38));
         left = shot.width, top = shot.height, right = -1, bottom = -1;
@@ -157,10 +162,9 @@ void check_panel_text(const App& app) {
                 bottom = std::max(bottom, y + 1);
             }
         }
-        return right >= 0;
+        return right >= 0 && in_place();
     }, 5000);
-    CHECK_DETAIL(left >= scaled(10) && left <= scaled(13) && top >= scaled(10) && top <= scaled(14) &&
-                     bottom - top > scaled(10) && bottom - top <= scaled(17),
+    CHECK_DETAIL(in_place(),
                  "ink " + std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
                      std::to_string(bottom));
 }
