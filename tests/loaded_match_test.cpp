@@ -1,13 +1,18 @@
 // A loaded text log continued on the headless backend: the preset moves follow the loaded team's
-// creatures by name, and the turn after the last one read starts as that turn started.
+// creatures by name, and the turn after the last one read starts as that turn started, or as it
+// ended when this program saved the log and remembers its end state.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "headless/memory_copy_store.h"
 #include "headless/scenario.h"
 #include "logs_support.h"
+#include "program/end_states.h"
 
 namespace {
 
@@ -120,6 +125,128 @@ TEST(LoadedMatch, ALogOfOneTurnEndsAsItBegan) {
     EXPECT_EQ(app.get(303).choice, 4);
     EXPECT_EQ(app.text(127), "40");
     EXPECT_EQ(utf8(app.text(123)), "やけど");
+}
+
+// The example match played to turn 2 with picks 4, 0, 2 and the opponent's lead 3, and turn 2's
+// end state typed: B1 (not in play before) came in at 30% asleep, A0 at 45% with "dizzy".
+void play_to_an_end_state(HeadlessApp& app) {
+    enter_example_teams(app);
+    app.click(200);
+    play_example_turns(app);
+    app.choose(300, 1);
+    app.type(126, "45");
+    app.type(122, "dizzy");
+    app.choose(301, 1);
+    app.type(127, "30");
+    app.choose(303, 1);
+    app.type(123, "");
+}
+
+// Save, close, load and go on: on the same machine nothing typed after the last turn is lost.
+TEST(LoadedMatch, ASavedLogComesBackWithItsEndState) {
+    ScratchFolder folder;
+    MemoryCopyPlace place;
+    {
+        HeadlessApp app;
+        app.keep_copies_in(place);
+        app.create();
+        play_to_an_end_state(app);
+        app.answer_dialog(folder.file("match.txt"));
+        app.click(204);
+        app.close();
+    }
+    ASSERT_EQ(place.records.count(kEndStatesRecord), 1u);
+    const std::string log = folder.read("match.txt");
+
+    // The file as saved: the turn after its last starts as turn 2 ended.
+    const auto load = [&](const std::string& bytes) {
+        folder.write("again.txt", bytes);
+        auto app = std::make_unique<HeadlessApp>();
+        app->keep_copies_in(place);
+        app->create();
+        app->answer_dialog(folder.file("again.txt"));
+        app->click(207);
+        app->click(203);
+        EXPECT_EQ(app->state().current_turn, 2);
+        return app;
+    };
+    {
+        auto app = load(log);
+        // Loaded, the team stands in the log's order: A4, A0, A2, then A1, A3, A5; B3 first.
+        EXPECT_EQ(app->get(300).choice, 1);
+        EXPECT_EQ(app->text(126), "45");
+        EXPECT_EQ(app->text(122), "dizzy");
+        EXPECT_EQ(app->get(301).choice, 2);  // B1
+        EXPECT_EQ(app->text(127), "30");
+        EXPECT_EQ(app->get(303).choice, 1);
+        EXPECT_EQ(app->text(123), "");
+        app->click(203);
+        const MatchState& s = app->state();
+        EXPECT_EQ(s.turns[2].self_active, 1);
+        EXPECT_EQ(s.turns[2].opponent_active, 2);
+        EXPECT_EQ(s.self_team[1].hp_percent[2], 45);
+        EXPECT_EQ(s.opponent_team[2].hp_percent[2], 30);
+        EXPECT_EQ(s.opponent_team[2].status[2], 1);
+    }
+    // A file of other bytes (one more line end) is not the log saved: its last turn ends as it
+    // began.
+    {
+        auto app = load(log + "\r\n");
+        EXPECT_EQ(app->get(300).choice, 0);
+        EXPECT_EQ(app->text(126), "60");
+        EXPECT_EQ(app->get(301).choice, 0);
+        EXPECT_EQ(app->text(127), "75");
+        EXPECT_EQ(app->text(123), "Z");
+    }
+    // A damaged record is refused whole, and the next save writes it afresh.
+    for (const auto& damage : {std::function<void(std::string&)>([](std::string& r) { r[r.size() / 2] ^= 1; }),
+                               std::function<void(std::string&)>([](std::string& r) { r.pop_back(); }),
+                               std::function<void(std::string&)>([](std::string& r) { r.clear(); })}) {
+        std::string& record = place.records[kEndStatesRecord];
+        const std::string sound = record;
+        damage(record);
+        {
+            auto app = load(log);
+            EXPECT_EQ(app->text(126), "60");
+            EXPECT_EQ(app->text(127), "75");
+            EXPECT_TRUE(app->toolkit().messages.empty());
+            app->answer_dialog(folder.file("saved-again.txt"));
+            app->click(204);
+        }
+        EXPECT_TRUE(load(folder.read("saved-again.txt"))->text(126) == "60");
+        record = sound;
+    }
+}
+
+// The record keeps the newest logs, 64 of them: the oldest gives way, the others stay.
+TEST(LoadedMatch, TheEndStatesOfTheNewestLogsAreKept) {
+    ScratchFolder folder;
+    MemoryCopyPlace place;
+    HeadlessApp app;
+    app.keep_copies_in(place);
+    app.create();
+    enter_example_teams(app);
+    app.click(200);
+    std::vector<std::string> logs;
+    for (int n = 0; n <= kRememberedLogs; ++n) {
+        // Each save is of another log (its comment differs), whose end state holds its number.
+        app.type(124, "log " + std::to_string(n));
+        app.type(126, std::to_string(n + 1));
+        app.answer_dialog(folder.file("log" + std::to_string(n) + ".txt"));
+        app.click(204);
+        logs.push_back(folder.read("log" + std::to_string(n) + ".txt"));
+    }
+    EXPECT_LT(place.records[kEndStatesRecord].size(), 64u * 1024);
+    for (int n : {0, 1, kRememberedLogs}) {
+        HeadlessApp loaded;
+        loaded.keep_copies_in(place);
+        loaded.create();
+        folder.write("loaded.txt", logs[n]);
+        loaded.answer_dialog(folder.file("loaded.txt"));
+        loaded.click(207);
+        // Turn 2 starts as remembered; the oldest log's as turn 1 started.
+        EXPECT_EQ(loaded.state().self_team[0].hp_percent[1], n == 0 ? 100 : n + 1) << "log " << n;
+    }
 }
 
 }  // namespace

@@ -215,6 +215,16 @@ void PosixCopyStore::remove() {
     if (lock >= 0) unlink(path_of(*this, slot, ".copy").c_str());
 }
 
+bool PosixCopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
+    if (!find_folder(*this)) return false;
+    return read_regular_file((folder + "/" + name + ".record").c_str(), limit, bytes) == FileRead::read;
+}
+
+bool PosixCopyStore::write_record(const char* name, const std::string& bytes) {
+    if (!find_folder(*this) || !make_folders(folder.c_str(), 0700)) return false;
+    return replace_file((folder + "/" + name + ".record").c_str(), bytes, false);
+}
+
 void PosixCopyStore::close() {
     if (lock < 0) return;
     unlink(path_of(*this, slot, ".lock").c_str());

@@ -4,7 +4,8 @@
 // Each running program holds a slot named by its process and start: "SLOT.lock", a file it keeps
 // locked (flock) while it runs, which the system unlocks when the process ends however it ends,
 // and "SLOT.copy", its copy. A copy whose lock file is missing or not locked belongs to a program
-// that has ended. The one copy set aside is "discarded.copy".
+// that has ended. The one copy set aside is "discarded.copy". A record of the program's is
+// "NAME.record".
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,8 @@ public:
     // Claims this program's slot on the first write.
     bool write(const std::string& bytes) override;
     void remove() override;
+    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
+    bool write_record(const char* name, const std::string& bytes) override;
     // Gives up the slot now, as the program's end does.
     void close();
 

@@ -29,6 +29,11 @@ public:
     // when it could not be written.
     virtual bool write(const std::string& bytes) = 0;
     virtual void remove() = 0;
+    // A small record of the program's own beside the copies, by a name of letters and dashes:
+    // read whole, up to limit bytes (false when there is none, it cannot be read or is larger),
+    // and replaced as a whole (false when it could not be written).
+    virtual bool read_record(const char* name, std::size_t limit, std::string& bytes) = 0;
+    virtual bool write_record(const char* name, const std::string& bytes) = 0;
 
 protected:
     ~CopyStore() = default;

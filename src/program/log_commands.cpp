@@ -8,6 +8,7 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "program/go_to_turn.h"
+#include "program/end_states.h"
 #include "program/loaded_match.h"
 #include "program/log_command_texts.h"
 #include "program/recovery.h"
@@ -36,6 +37,7 @@ int export_log(Program& program, LogFormat format, const FileDialogSpec& request
         // Only a text log loads back: the other formats leave the match unsaved.
         note_match_saved(program);
         title_names_file(program, path.c_str());
+        remember_end_state(program, bytes);
     }
     program.toolkit->repaint();
     return 0;
@@ -69,6 +71,8 @@ int load_text_log(Program& program) {
         program.toolkit->show_message(text_cannot_read_file, "");
         return 0;
     }
+    // The file's own bytes, before any conversion, tell a log this program saved.
+    const LogKey key = log_key(bytes);
     const bool replaced = prepare_loaded_text(*program.toolkit, bytes, TextFileKind::text_log);
     if (read_text_log(bytes, program.state) != LogReadResult::loaded) {
         program.toolkit->show_message(text_not_a_text_log, "");
@@ -78,6 +82,7 @@ int load_text_log(Program& program) {
     // which stores nothing.
     MatchState& s = program.state;
     continue_loaded_match(program);
+    recall_end_state(program, key);
     s.current_turn = -1;
     go_to_turn(program, 1);
     s.current_turn = 2;

@@ -704,6 +704,7 @@
     // living tab holding it keeps it (a reloaded page lets go of it within moments).
     const COPY_PREFIX = 'battlenote:copy:';
     const DISCARDED_COPY = 'battlenote:discarded-copy';
+    const RECORD_PREFIX = 'battlenote:record:';
     const SLOT_KEY = 'battlenote:slot';
     const own_slot = `${Date.now()}-${Math.floor(Math.random() * 1e9)}`;
     let previous_slot = null;
@@ -896,6 +897,23 @@
         askYesNo: ask_yes_no,
         listEndedCopies: list_ended_copies,
         readCopy: read_copy,
+        // The program's other records beside the copies, by name.
+        readRecord: (name) => {
+            try {
+                const kept = localStorage.getItem(RECORD_PREFIX + name);
+                return kept === null ? null : Uint8Array.from(kept, (c) => c.charCodeAt(0));
+            } catch (error) {
+                return null;
+            }
+        },
+        writeRecord: (name, bytes) => {
+            try {
+                localStorage.setItem(RECORD_PREFIX + name, as_stored_text(bytes));
+                return true;
+            } catch (error) {
+                return false;
+            }
+        },
         adoptCopy: (slot) => move_copy(COPY_PREFIX + slot, COPY_PREFIX + own_slot),
         discardCopy: (slot) => move_copy(COPY_PREFIX + slot, DISCARDED_COPY),
         discardOwnCopy: () => move_copy(COPY_PREFIX + own_slot, DISCARDED_COPY),

@@ -43,6 +43,18 @@ EM_JS(int, web_write_own_copy, (const char* bytes, int length), {
 
 EM_JS(void, web_remove_own_copy, (), { battlenotePage.removeOwnCopy(); });
 
+// A record's bytes into out (up to capacity bytes); returns its length, -1 when there is none.
+EM_JS(int, web_read_record, (const char* name, char* out, int capacity), {
+    const bytes = battlenotePage.readRecord(UTF8ToString(name));
+    if (bytes === null) return -1;
+    HEAPU8.set(bytes.subarray(0, capacity), out);
+    return bytes.length;
+});
+
+EM_JS(int, web_write_record, (const char* name, const char* bytes, int length), {
+    return battlenotePage.writeRecord(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+});
+
 bool WebCopyStore::list_ended(std::vector<std::string>& names) {
     names.clear();
     std::string slots;
@@ -74,3 +86,14 @@ bool WebCopyStore::write(const std::string& bytes) {
 }
 
 void WebCopyStore::remove() { web_remove_own_copy(); }
+
+bool WebCopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
+    const int length = web_read_record(name, nullptr, 0);
+    if (length < 0 || static_cast<std::size_t>(length) > limit) return false;
+    bytes.assign(static_cast<std::size_t>(length), '\0');
+    return web_read_record(name, bytes.data(), length) == length;
+}
+
+bool WebCopyStore::write_record(const char* name, const std::string& bytes) {
+    return web_write_record(name, bytes.data(), static_cast<int>(bytes.size())) != 0;
+}

@@ -14,4 +14,6 @@ public:
     void discard_own() override;
     bool write(const std::string& bytes) override;
     void remove() override;
+    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
+    bool write_record(const char* name, const std::string& bytes) override;
 };

@@ -207,6 +207,17 @@ void Win32CopyStore::remove() {
     if (lock != INVALID_HANDLE_VALUE) DeleteFileW(path_of(*this, slot, L".copy").c_str());
 }
 
+bool Win32CopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
+    if (!find_folder(*this)) return false;
+    return read_whole_file_w((folder + L"\\" + wide(name) + L".record").c_str(), limit, bytes);
+}
+
+bool Win32CopyStore::write_record(const char* name, const std::string& bytes) {
+    if (!find_folder(*this)) return false;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return replace_file_w((folder + L"\\" + wide(name) + L".record").c_str(), bytes);
+}
+
 void Win32CopyStore::close() {
     if (lock == INVALID_HANDLE_VALUE) return;
     CloseHandle(lock);

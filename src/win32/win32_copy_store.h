@@ -29,6 +29,8 @@ public:
     void discard_own() override;
     bool write(const std::string& bytes) override;
     void remove() override;
+    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
+    bool write_record(const char* name, const std::string& bytes) override;
     // The program ends: its slot is given up; a copy it leaves stays for the next start.
     void close();
 

@@ -48,6 +48,19 @@ void MemoryCopyStore::discard_own() {
     place_->copies.erase(copy);
 }
 
+bool MemoryCopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
+    const auto record = place_->records.find(name);
+    if (record == place_->records.end() || record->second.size() > limit) return false;
+    bytes = record->second;
+    return true;
+}
+
+bool MemoryCopyStore::write_record(const char* name, const std::string& bytes) {
+    if (!place_->usable) return false;
+    place_->records[name] = bytes;
+    return true;
+}
+
 bool MemoryCopyStore::write(const std::string& bytes) {
     if (!claim_slot()) return false;
     place_->copies[slot_] = bytes;

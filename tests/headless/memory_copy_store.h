@@ -14,6 +14,7 @@ struct MemoryCopyPlace {
     std::map<std::string, std::string> copies;  // by slot
     std::set<std::string> running;              // the slots of programs still running
     std::optional<std::string> discarded;
+    std::map<std::string, std::string> records;  // the program's other records, by name
     bool usable = true;  // false: no copy can be kept at all
     int writes = 0;
     int slots_made = 0;
@@ -33,6 +34,8 @@ public:
     void discard_own() override;
     bool write(const std::string& bytes) override;
     void remove() override;
+    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
+    bool write_record(const char* name, const std::string& bytes) override;
 
     // This program's copy, or null when it has none.
     const std::string* own_copy() const;

@@ -745,6 +745,35 @@ private slots:
         QCOMPARE(s.text(1200), u("A0の技1"));
     }
 
+    // Saved, closed and loaded again on the same machine: the state typed after the last turn
+    // comes back, kept beside the recovery copies.
+    void saved_log_comes_back_with_its_end_state() {
+        QTemporaryDir state;
+        const QString log = QDir::current().filePath(u("match.txt"));
+        {
+            ProgramRun s(true, state.path());
+            enter_example_teams(s, literal_names());
+            s.click(200);
+            play_example_turns(s, literal_names());
+            s.type(126, u("45"));
+            s.type(127, u("30"));
+            s.type(123, u("ねむけ"));
+            QVERIFY(save(s, 204, log));
+        }
+        QVERIFY(QFile::exists(state.path() + u("/battlenote/end-states.record")));
+        ProgramRun s(true, state.path());
+        {
+            DialogAnswer answer = DialogAnswer::file(log);
+            s.click(207);
+            QVERIFY(answer.answered());
+        }
+        s.click(203);
+        QVERIFY(shows_text(s, 10, 10, u("2ターン目")));
+        QCOMPARE(s.text(126), u("45"));
+        QCOMPARE(s.text(127), u("30"));
+        QCOMPARE(s.text(123), u("ねむけ"));
+    }
+
     // Last: it runs the application's own loop to its end, as main() does.
     void closing_the_window_ends_with_zero_and_writes_nothing() {
         ProgramRun s;
