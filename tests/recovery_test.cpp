@@ -55,6 +55,8 @@ protected:
         if (!fs::exists(state_)) return names;
         for (const auto& entry : fs::directory_iterator(state_)) {
             std::string name = entry.path().filename().string();
+            // The program's other records beside the copies are no copies.
+            if (name.size() > 7 && name.compare(name.size() - 7, 7, ".record") == 0) continue;
             if (name != "discarded.copy") name = "SLOT" + name.substr(name.rfind('.'));
             names.push_back(name);
         }
