@@ -1,7 +1,7 @@
 // What the player types is what the record says, on the page in headless Chromium: HP typed with
 // full-width digits, the window's title before and after a save or a load, "|" in every text of
 // a wiki log, the HTML log at a phone's width, and a loaded log going on with the moves of its
-// creatures.
+// creatures and the state its last turn ended in.
 'use strict';
 
 const { test } = require('node:test');
@@ -139,11 +139,40 @@ test('a loaded log takes the preset moves of its creatures by name, whatever the
     // The log's lead is A4: its moves, not those of player.txt's first row (A5).
     assert.equal(await s.text(1200), 'A4の技1');
     assert.equal(await s.text(1203), 'A4の技4');
+    // On the last turn read, a log from elsewhere ends as that turn began.
+    await s.click(203);
+    await s.waitPainted(10, 10, '2ターン目');
+    assert.deepEqual([await s.text(302), await s.text(126), await s.text(127), await s.text(123)], ['毒', '60', '75', 'Z']);
     // The second pick, A0, chosen for the next turn.
     await s.choose(300, 1);
     await s.click(203);
-    await s.waitPainted(10, 10, '2ターン目');
+    await s.waitPainted(10, 10, '3ターン目');
     assert.equal(await s.text(1200), 'A0の技1');
     await s.page.evaluate('document.getElementById("player-forget").click()');
+    await s.close();
+});
+
+test('a log saved, closed and loaded again goes on from the state its last turn ended in', async () => {
+    let saved;
+    {
+        const s = await ProgramRun.open(browser());
+        await enterExampleTeams(s, literalNames());
+        await s.click(200);
+        await playExampleTurns(s, literalNames());
+        await s.type(126, '45');
+        await s.type(127, '30');
+        await s.type(123, 'ねむけ');
+        saved = await s.save(204, 'remembered');
+        await s.close();
+    }
+    const file = path.join(output, 'remembered.txt');
+    fs.writeFileSync(file, saved.bytes);
+    const s = await ProgramRun.open(browser());
+    await s.load(file);
+    await s.waitPainted(10, 10, '1ターン目');
+    await s.click(203);
+    await s.waitPainted(10, 10, '2ターン目');
+    assert.deepEqual([await s.text(126), await s.text(127), await s.text(123)], ['45', '30', 'ねむけ']);
+    assert.deepEqual(s.page.errors, []);
     await s.close();
 });

@@ -676,6 +676,8 @@ void typed_as_recorded(const Paths& paths) {
     type(app, 127, L"1\uff100");      // 1０0
     click(app, 203);
     CHECK(text(app.main) == program_name);
+    // Turn 2's end state, which no log holds.
+    type(app, 127, L"30");
     std::string bytes;
     if (save_as(app, 204, folder + L"\\\u8a66\u5408" L"1", folder + L"\\\u8a66\u5408" L"1.txt") &&
         read_file(folder + L"\\\u8a66\u5408" L"1.txt", bytes)) {  // 試合1
@@ -715,7 +717,20 @@ void typed_as_recorded(const Paths& paths) {
         // Turn 1 with its comment row, turn 2 without: three rows each and the comment.
         CHECK_DETAIL(rows == 7, utf8(log));
     }
-    closes_with_code_0(app);
+    if (!closes_with_code_0(app)) return;
+
+    // Loaded again by a new run on the same machine, the saved log goes on from its end state.
+    App again;
+    if (!start(again, paths, folder)) return;
+    click_later(again, 207);
+    answer_file_dialog(again, folder + L"\\\u8a66\u5408" L"1.txt");
+    if (!CHECK(wait_until([&] { return control(again, 203) != nullptr; }))) {
+        stop(again);
+        return;
+    }
+    click(again, 203);
+    CHECK(text(again, 126) == L"60" && text(again, 127) == L"30" && text(again, 123) == L"O" + bars);
+    closes_with_code_0(again);
 }
 
 // The example log with a last comment of a line cut after the lead byte of み and the file cut
