@@ -327,6 +327,10 @@ public:
         return folder.write(bytes);
     }
     void remove() override { folder.remove(); }
+    bool read_record(const char* name, std::size_t limit, std::string& bytes) override {
+        return folder.read_record(name, limit, bytes);
+    }
+    bool write_record(const char* name, const std::string& bytes) override { return folder.write_record(name, bytes); }
 
     PosixCopyStore folder;
     int writes = 0;

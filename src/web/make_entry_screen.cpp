@@ -125,6 +125,8 @@ public:
     void discard_own() override {}
     bool write(const std::string&) override { return true; }
     void remove() override {}
+    bool read_record(const char*, std::size_t, std::string&) override { return false; }
+    bool write_record(const char*, const std::string&) override { return false; }
 };
 
 class RecordingPainter final : public Painter {
