@@ -198,10 +198,11 @@ TEST(LoadedMatch, ASavedLogComesBackWithItsEndState) {
         EXPECT_EQ(app->text(127), "75");
         EXPECT_EQ(app->text(123), "Z");
     }
-    // A damaged record is refused whole, and the next save writes it afresh.
+    // A damaged or oversized record is refused whole, and the next save writes it afresh.
     for (const auto& damage : {std::function<void(std::string&)>([](std::string& r) { r[r.size() / 2] ^= 1; }),
                                std::function<void(std::string&)>([](std::string& r) { r.pop_back(); }),
-                               std::function<void(std::string&)>([](std::string& r) { r.clear(); })}) {
+                               std::function<void(std::string&)>([](std::string& r) { r.clear(); }),
+                               std::function<void(std::string&)>([](std::string& r) { r.append(1 << 20, 'x'); })}) {
         std::string& record = place.records[kEndStatesRecord];
         const std::string sound = record;
         damage(record);
@@ -210,10 +211,12 @@ TEST(LoadedMatch, ASavedLogComesBackWithItsEndState) {
             EXPECT_EQ(app->text(126), "60");
             EXPECT_EQ(app->text(127), "75");
             EXPECT_TRUE(app->toolkit().messages.empty());
+            app->type(126, "50");
             app->answer_dialog(folder.file("saved-again.txt"));
             app->click(204);
+            EXPECT_TRUE(app->toolkit().messages.empty());
         }
-        EXPECT_TRUE(load(folder.read("saved-again.txt"))->text(126) == "60");
+        EXPECT_EQ(load(folder.read("saved-again.txt"))->text(126), "50");
         record = sound;
     }
 }

@@ -85,6 +85,19 @@ bool read_copy_file(const std::string& path, std::size_t limit, std::string& byt
     return ok;
 }
 
+// Writes a new file in the folder and renames it over target: a reader finds the old bytes or
+// the new ones whole, and a link put in the target's place is replaced, never followed.
+bool replace_in_folder(const std::string& folder, const std::string& target, const std::string& bytes) {
+    std::string temporary = folder + "/copy-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
 // Whether the program that holds the slot has ended: its lock file is gone or can be locked.
 bool slot_ended(const PosixCopyStore& store, const std::string& slot) {
     const int fd = open(path_of(store, slot, ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -199,16 +212,8 @@ void PosixCopyStore::discard_own() {
 bool PosixCopyStore::write(const std::string& bytes) {
     // Not flushed to the disk: the copy is for a program that ends, and a fresh one follows
     // within a second of the next change.
-    // A new file renamed over the copy: a link put in its place is replaced, never followed.
     if (!claim_slot(*this)) return false;
-    std::string temporary = folder + "/copy-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, bytes.data(), bytes.size());
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path_of(*this, slot, ".copy").c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    return replace_in_folder(folder, path_of(*this, slot, ".copy"), bytes);
 }
 
 void PosixCopyStore::remove() {
@@ -217,12 +222,12 @@ void PosixCopyStore::remove() {
 
 bool PosixCopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
     if (!find_folder(*this)) return false;
-    return read_regular_file((folder + "/" + name + ".record").c_str(), limit, bytes) == FileRead::read;
+    return read_copy_file(folder + "/" + name + ".record", limit, bytes);
 }
 
 bool PosixCopyStore::write_record(const char* name, const std::string& bytes) {
     if (!find_folder(*this) || !make_folders(folder.c_str(), 0700)) return false;
-    return replace_file((folder + "/" + name + ".record").c_str(), bytes, false);
+    return replace_in_folder(folder, folder + "/" + name + ".record", bytes);
 }
 
 void PosixCopyStore::close() {

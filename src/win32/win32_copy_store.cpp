@@ -88,6 +88,31 @@ bool read_copy_file(const std::wstring& path, std::size_t limit, std::string& by
     return ok;
 }
 
+// Writes a new file in the folder and moves it over target in one step: a reader finds the old
+// bytes or the new ones whole, and a link put in the target's place is replaced, never followed.
+bool replace_in_folder(const std::wstring& folder, const std::wstring& target, const std::string& bytes) {
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (unsigned n = 0; n < 100 && file == INVALID_HANDLE_VALUE; ++n) {
+        temporary = folder + L"\\copy-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < bytes.size();) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1u << 20));
+        ok = WriteFile(file, bytes.data() + at, chunk, &wrote, nullptr) != 0 && wrote > 0;
+        at += wrote;
+    }
+    ok = CloseHandle(file) != 0 && ok;
+    ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) DeleteFileW(temporary.c_str());
+    return ok;
+}
+
 // The program holding the slot runs while its lock file stands open to it alone.
 bool slot_ended(const Win32CopyStore& store, const std::wstring& slot) {
     HANDLE file = CreateFileW(path_of(store, slot, L".lock").c_str(), GENERIC_READ,
@@ -179,28 +204,8 @@ void Win32CopyStore::discard_own() {
 }
 
 bool Win32CopyStore::write(const std::string& bytes) {
-    // A new file moved over the copy: a link put in its place is replaced, never followed.
     if (!claim_slot(*this)) return false;
-    std::wstring temporary;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (unsigned n = 0; n < 100 && file == INVALID_HANDLE_VALUE; ++n) {
-        temporary = folder + L"\\copy-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
-        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-    }
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    for (std::size_t at = 0; ok && at < bytes.size();) {
-        DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1u << 20));
-        ok = WriteFile(file, bytes.data() + at, chunk, &wrote, nullptr) != 0 && wrote > 0;
-        at += wrote;
-    }
-    ok = CloseHandle(file) != 0 && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), path_of(*this, slot, L".copy").c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) DeleteFileW(temporary.c_str());
-    return ok;
+    return replace_in_folder(folder, path_of(*this, slot, L".copy"), bytes);
 }
 
 void Win32CopyStore::remove() {
@@ -209,13 +214,13 @@ void Win32CopyStore::remove() {
 
 bool Win32CopyStore::read_record(const char* name, std::size_t limit, std::string& bytes) {
     if (!find_folder(*this)) return false;
-    return read_whole_file_w((folder + L"\\" + wide(name) + L".record").c_str(), limit, bytes);
+    return read_copy_file(folder + L"\\" + wide(name) + L".record", limit, bytes);
 }
 
 bool Win32CopyStore::write_record(const char* name, const std::string& bytes) {
     if (!find_folder(*this)) return false;
     CreateDirectoryW(folder.c_str(), nullptr);
-    return replace_file_w((folder + L"\\" + wide(name) + L".record").c_str(), bytes);
+    return replace_in_folder(folder, folder + L"\\" + wide(name) + L".record", bytes);
 }
 
 void Win32CopyStore::close() {
