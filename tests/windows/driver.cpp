@@ -720,8 +720,14 @@ void typed_as_recorded(const Paths& paths) {
     if (!closes_with_code_0(app)) return;
 
     // Loaded again by a new run on the same machine, the saved log goes on from its end state.
+    // The action typed after the save was left unsaved: the start offers it back, and No sets it
+    // aside.
     App again;
-    if (!start(again, paths, folder)) return;
+    if (!launch(again, paths, folder)) return;
+    HWND question = wait_process_dialog(again);
+    if (!CHECK_DETAIL(question != nullptr, "no question at start")) return stop(again);
+    press_dialog_button(question, IDNO);
+    if (!find_main_window(again)) return stop(again);
     click_later(again, 207);
     answer_file_dialog(again, folder + L"\\\u8a66\u5408" L"1.txt");
     if (!CHECK(wait_until([&] { return control(again, 203) != nullptr; }))) {
