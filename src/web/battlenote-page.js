@@ -936,8 +936,10 @@
         },
         // The window's title: code page 932 bytes, then a file name and more bytes where given.
         setTitle: (before, file_name = '', after = new Uint8Array()) => {
-            document.title = decode(before) + file_name + decode(after);
-            area.setAttribute('aria-label', document.title);
+            // The title the page already shows (the start's) is not told to the browser again.
+            const title = decode(before) + file_name + decode(after);
+            if (document.title !== title) document.title = title;
+            if (area.getAttribute('aria-label') !== title) area.setAttribute('aria-label', title);
         },
         // For the page's tests: the code page 932 form of a text, as the program gets it.
         encode,
