@@ -74,6 +74,43 @@ TEST(MakeShowable, EveryByteNoWindowShowsBecomesAMiddleDot) {
     }
 }
 
+// A text as the program holds it, whether a loaded file or a control gave it: the pieces of a
+// line cut byte by byte may end in a lead byte, and a paste may bring control bytes.
+TEST(HeldText, AByteNoWindowGivesBecomesAMiddleDotAndTheTextStaysInItsField) {
+    const std::string dot = "\x81\x45";                     // ・
+    const std::string name = "XI\x83\x5e\x81\x5b";          // XIター
+    const std::string po = "\x83\x7c";                      // ポ, whose trail byte is "|"
+    const struct {
+        std::string bytes;
+        bool lines;
+        std::size_t capacity;
+        std::string held;
+    } cases[] = {
+        {name + "\x83", false, 256, name + dot},            // a lead byte left by its separator
+        {po + "|\t a~", false, 256, po + "|\t a~"},         // what a window gives stays as it is
+        {"a\x01" "b\x1b\x7f", false, 256, "a" + dot + "b" + dot + dot},
+        {std::string("a\0b", 3), false, 256, "a" + dot + "b"},
+        {"a\r\nb\rc\nd", false, 256, "a" + dot + dot + "b" + dot + "c" + dot + "d"},
+        {"a\r\nb\rc\nd\x0c", true, 256, "a\r\nb\rc\nd" + dot},
+        {"\x80\xa0\xfd", false, 256, dot + dot + dot},
+        {"ab\x01", false, 4, "ab"},                         // the dot does not fit: never half of it
+        {"ab\r\ncd", true, 4, "ab"},                        // nor half a line break
+        {"abc\r\nd", true, 6, "abc\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.capacity, 'z');
+        const std::size_t n = copy_held_text(out.data(), c.capacity, c.bytes.data(), c.bytes.size(), c.lines);
+        EXPECT_EQ(std::string(out.data(), n), c.held) << utf8(c.bytes);
+        EXPECT_EQ(out[n], '\0');
+    }
+    // In place, in a field: held again, a held text stays as it is.
+    char field[8] = "A\x83";
+    hold_text(field);
+    EXPECT_STREQ(field, ("A" + dot).c_str());
+    hold_text(field);
+    EXPECT_STREQ(field, ("A" + dot).c_str());
+}
+
 TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
     // Texts long enough to be checked in blocks, of the bytes that matter most: leads, bytes
     // that are leads or trails, bytes no character starts with, and bytes no lead takes, in runs

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,6 +298,69 @@ TEST_F(Recovery, DamagedCopiesAreRefusedWithOneNoticeAndSetAside) {
     EXPECT_EQ(app->toolkit().questions.size(), 1u);
     EXPECT_TRUE(app->toolkit().messages.empty());
     EXPECT_EQ(app->state().current_turn, 2);
+}
+
+// A text no window gives, brought by a loaded log, "player.txt" or a paste, is held as the windows
+// show such bytes: "・". The unsaved match's copy then reads back, and comes back as it stood.
+TEST_F(Recovery, TextsFromFilesAndPastesComeBackInTheCopy) {
+    const std::string dot = "\x81\x45";              // ・
+    const std::string name = sjis("XIター");
+    // The example log with its lead A4 named "XIター" and the lead byte 0x83: the next two bytes
+    // are "＠", so the file is whole characters throughout, and the name ends where "＠" begins.
+    std::string log = read_fixture("example.txt");
+    for (std::size_t at; (at = log.find("A4")) != std::string::npos;) log.replace(at, 2, name + "\x83");
+    folder_.write("lead.txt", log);
+    // "player.txt" with control bytes in the player's name, a creature's name and a move.
+    std::string player = "P\x01\r\n";
+    for (int k = 0; k < kTeamSize; ++k)
+        player += "A" + std::to_string(k) + (k == 0 ? "\x1b" : "") + "\r\nI\r\nM1\x7f\r\nM2\r\nM3\r\nM4\r\n";
+
+    const struct {
+        const char* what;
+        bool player_file;
+        std::function<void(HeadlessApp&)> act;
+        std::function<void(HeadlessApp&)> check;
+    } cases[] = {
+        {"a log whose name ends in a lead byte", false,
+         [&](HeadlessApp& app) {
+             app.answer_dialog(folder_.file("lead.txt"));
+             app.click(207);
+             app.click(203);
+             app.type(126, "50");
+         },
+         [&](HeadlessApp& app) { EXPECT_EQ(std::string(app.state().self_team[0].name), name + dot); }},
+        {"player.txt with control bytes", true, [](HeadlessApp& app) { app.type(1001, "Q"); },
+         [&](HeadlessApp& app) {
+             EXPECT_EQ(app.text(1000), "P" + dot);
+             EXPECT_EQ(app.text(100), "A0" + dot);
+             EXPECT_EQ(std::string(app.state().preset_moves[0][0]), "M1" + dot);
+         }},
+        {"a paste with control bytes and line breaks", false, [](HeadlessApp& app) { app.type(100, "A\x01" "B\r\n"); },
+         [&](HeadlessApp& app) { EXPECT_EQ(app.text(100), "A" + dot + "B" + dot + dot); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(state_);
+        const auto run = [&](std::deque<bool> answers) {
+            auto app = std::make_unique<HeadlessApp>();
+            app->keep_copies_in_folder(state_);
+            if (c.player_file) app->toolkit().memory_files["player.txt"] = player;
+            app->toolkit().question_answers = std::move(answers);
+            app->create();
+            return app;
+        };
+        auto before = run({});
+        c.act(*before);
+        before->fire_copy_timer();
+        before->crash();
+        auto after = run({true});
+        EXPECT_EQ(after->toolkit().questions.size(), 1u);
+        EXPECT_TRUE(after->toolkit().messages.empty());
+        EXPECT_EQ(state_difference(before->state(), after->state()), "");
+        EXPECT_EQ(window_difference(*before, *after), "");
+        c.check(*after);
+        after->close();
+    }
 }
 
 TEST_F(Recovery, NoPlaceForCopiesIsToldOnceAndChangesNothingElse) {

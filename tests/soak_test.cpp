@@ -557,10 +557,7 @@ private:
         write_recovery_copy(app_->program(), 1797118800, bytes, match_end);
         auto copy = std::make_unique<RecoveryCopy>();
         if (read_recovery_copy(bytes, *copy) != CopyRead::read) {
-            // The reader refuses a copy holding a text no window gives (a line break or a
-            // control byte in a one-line edit, a lead byte without its trail), and this user
-            // types such texts; a copy that reads back must restore the same program.
-            note("the copy holds a text no window gives and is refused");
+            fault_ = "a copy the program wrote does not read back";
             return;
         }
         auto fresh = std::make_unique<HeadlessApp>();

@@ -9,6 +9,7 @@
 #include "logs/log_texts.h"
 #include "model/format.h"
 #include "model/names.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 
 namespace {
@@ -364,6 +365,27 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
     return false;
 }
 
+// Makes every text read one the program holds. The pieces are cut at their separators byte by
+// byte, so a piece may end in a lead byte whose trail began the separator, and a file may hold
+// control bytes; the team's names are matched as the file holds them before this.
+void hold_texts(MatchState& state) {
+    for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
+        for (int k = 0; k < kTeamSize; ++k) {
+            hold_text(team[k].name);
+            hold_text(team[k].item);
+            for (auto& other : team[k].other_status) hold_text(other);
+        }
+    }
+    for (TurnRecord& turn : state.turns) {
+        hold_text(turn.first_action);
+        hold_text(turn.second_action);
+        hold_text(turn.comment, true);
+    }
+    hold_text(state.self_player_name);
+    hold_text(state.opponent_player_name);
+    hold_text(state.selection_comment, true);
+}
+
 }  // namespace
 
 LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear) {
@@ -402,6 +424,7 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     for (int i = 0; i < kTurns; ++i) {
         if (!read_turn(cursor, line, state, i)) break;
     }
+    hold_texts(state);
     return LogReadResult::loaded;
 }
 

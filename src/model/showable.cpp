@@ -151,6 +151,15 @@ std::size_t showable_prefix(const std::string& bytes) {
     return i;
 }
 
+// The width of the character at i of a text when the program holds it as it is, 0 when it
+// becomes "・".
+std::size_t held_width(const char* text, std::size_t length, std::size_t i, bool lines) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (is_sjis_lead(b)) return i + 1 < length && is_sjis_trail(static_cast<unsigned char>(text[i + 1])) ? 2 : 0;
+    const bool control = b < 0x20 && b != '\t' && !(lines && (b == '\r' || b == '\n'));
+    return is_never_shown(b) || b == 0x7F || control ? 0 : 1;
+}
+
 }  // namespace
 
 void make_showable(std::string& bytes) {
@@ -172,4 +181,33 @@ void make_showable(std::string& bytes) {
         }
     }
     bytes.swap(shown);
+}
+
+std::size_t copy_held_text(char* dest, std::size_t capacity, const char* source, std::size_t length, bool lines) {
+    if (capacity == 0) return 0;
+    std::size_t i = 0;
+    for (std::size_t width; i < length && (width = held_width(source, length, i, lines)) != 0;) i += width;
+    std::string held;
+    if (i < length) {
+        held.assign(source, i);
+        while (i < length) {
+            const std::size_t width = held_width(source, length, i, lines);
+            if (width == 0) {
+                held += kMiddleDot;
+                ++i;
+            } else {
+                held.append(source + i, width);
+                i += width;
+            }
+        }
+        source = held.data();
+        length = held.size();
+    }
+    std::size_t n = copy_text(dest, capacity, source, length);
+    if (lines && n < length && n > 0 && dest[n - 1] == '\r') dest[--n] = '\0';
+    return n;
+}
+
+void hold_text(char* field, std::size_t capacity, bool lines) {
+    copy_held_text(field, capacity, field, strnlen(field, capacity), lines);
 }

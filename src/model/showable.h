@@ -2,9 +2,26 @@
 // Shift_JIS character becomes "・", so that what is stored is what every window shows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Walking from the start, a lead byte without a trail byte after it becomes "・" and the byte
 // after it is read on its own; a byte 0x80, 0xA0 or 0xFD to 0xFF becomes "・"; every other byte
 // is kept. Text that is valid already, as every file the program writes, is left as it is.
 void make_showable(std::string& bytes);
+
+// A text as the program holds it, whether a file or a control gave it: showable as above, and
+// with every control byte but tab (and CR and LF in a text of lines) and 0x7F made "・" too, as
+// no window shows them either. Copies length bytes of source into dest so, cut to at most
+// capacity - 1 bytes (never inside a character, nor between the CR and LF of a line break), and
+// terminates it; returns the bytes copied. dest and source may be the same buffer. A text the
+// program holds already is copied as it is.
+std::size_t copy_held_text(char* dest, std::size_t capacity, const char* source, std::size_t length, bool lines);
+
+// The same for the zero-terminated text in a field of capacity bytes, in place.
+void hold_text(char* field, std::size_t capacity, bool lines);
+
+template <std::size_t N>
+void hold_text(char (&field)[N], bool lines = false) {
+    hold_text(field, N, lines);
+}

@@ -9,6 +9,7 @@
 
 #include "logs/log_output.h"
 #include "model/names.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 
 namespace {
@@ -123,6 +124,8 @@ void set_side(CreatureRecord (&team)[kTeamSize], const Side& side, int i) {
     c.hp_percent[i] = side.hp_percent;
     c.status[i] = side.status;
     copy_text(c.other_status[i], side.other_status);
+    // A record made by hand holds whatever it likes: the match holds only what a window gives.
+    hold_text(c.other_status[i]);
 }
 
 }  // namespace

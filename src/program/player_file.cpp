@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "model/sjis.h"
+#include "model/showable.h"
 
 void read_player_lines(const char* bytes, std::size_t size, PlayerFileValues& values) {
     std::memset(&values, 0, sizeof values);
@@ -13,7 +13,7 @@ void read_player_lines(const char* bytes, std::size_t size, PlayerFileValues& va
         const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : size;
         std::size_t length = end - pos;
         if (lf && length > 0 && bytes[end - 1] == '\r') --length;
-        copy_text(values.line[i], kShortText, bytes + pos, length);
+        copy_held_text(values.line[i], kShortText, bytes + pos, length, false);
         pos = lf ? end + 1 : size;
     }
 }

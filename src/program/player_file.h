@@ -14,7 +14,8 @@ struct PlayerFileValues {
 
 // Splits the file into its first 37 lines. A line ends at LF, and a CR right before the LF
 // belongs to the line end. A line longer than 255 bytes is cut at a character boundary and the
-// next value is still the next line; missing lines give empty values.
+// next value is still the next line; missing lines give empty values. A control byte but tab
+// becomes "・", as the bytes no window shows did when the file was loaded.
 void read_player_lines(const char* bytes, std::size_t size, PlayerFileValues& values);
 
 // Line numbers (from 0) of the values of own creature k.

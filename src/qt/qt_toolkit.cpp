@@ -1,5 +1,6 @@
 // The toolkit seam's operations on Qt widgets, and the set-up of the application.
 #include "model/read_limit.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 #include "platform/iconv_text.h"
 #include "platform/posix_copy_store.h"
@@ -384,8 +385,11 @@ void QtToolkit::set_text(ControlHandle control, const char* text) {
 
 void QtToolkit::get_text(ControlHandle control, char* out, int capacity) {
     if (capacity <= 0) return;
-    const std::string bytes = to_cp932(text_of(static_cast<QWidget*>(control)));
-    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+    auto* w = static_cast<QWidget*>(control);
+    const std::string bytes = to_cp932(text_of(w));
+    // A paste may bring control characters, which the program does not hold.
+    copy_held_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size(),
+                   qobject_cast<QPlainTextEdit*>(w) != nullptr);
 }
 
 void QtToolkit::set_focus(ControlHandle control) {

@@ -37,6 +37,8 @@
 // Lacks: edits do not stop taking text once it fills their width.
 #pragma once
 
+#include <unordered_set>
+
 #include "program/toolkit.h"
 
 class WebToolkit final : public Toolkit {
@@ -62,6 +64,9 @@ public:
     bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
     void start_copy_timer() override;
     bool ask_yes_no(const char* text, const char* caption) override;
+
+private:
+    std::unordered_set<int> multi_line_;  // the multi-line edits, by their numbers
 };
 
 class WebPainter final : public Painter {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/read_limit.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 
 // Makes *result length bytes long and returns where the script writes them. The script calls
@@ -155,11 +156,14 @@ ControlHandle WebToolkit::create_control(const ControlSpec& request) {
                                           (request.flags & kControlVisible) != 0,
                                           (request.flags & kControlDigits) != 0, request.x, request.y,
                                           request.width, request.height, request.id);
+    if (request.kind == ControlKind::multi_line_edit) multi_line_.insert(number);
     return reinterpret_cast<ControlHandle>(static_cast<std::uintptr_t>(number));
 }
 
 void WebToolkit::destroy_control(ControlHandle control) {
-    if (control) web_destroy_control(handle_number(control));
+    if (!control) return;
+    multi_line_.erase(handle_number(control));
+    web_destroy_control(handle_number(control));
 }
 
 void WebToolkit::set_text(ControlHandle control, const char* text) {
@@ -174,7 +178,9 @@ void WebToolkit::get_text(ControlHandle control, char* out, int capacity) {
     }
     std::string bytes;
     web_get_text(handle_number(control), &bytes);
-    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+    // A paste may bring control characters, which the program does not hold.
+    copy_held_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size(),
+                   multi_line_.count(handle_number(control)) != 0);
 }
 
 void WebToolkit::set_focus(ControlHandle control) {

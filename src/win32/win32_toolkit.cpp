@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/read_limit.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 #include "program/save_path.h"
 #include "win32/win32_convert.h"
@@ -54,6 +55,12 @@ void annotate(Win32Toolkit& toolkit, HWND window, const MSAAPROPID& property, DW
 bool is_button(HWND window) {
     wchar_t name[16];
     return GetClassNameW(window, name, 16) > 0 && _wcsicmp(name, L"Button") == 0;
+}
+
+bool is_multi_line_edit(HWND window) {
+    wchar_t name[16];
+    return GetClassNameW(window, name, 16) > 0 && _wcsicmp(name, L"Edit") == 0 &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
 // A button shows "&" as the mark of the letter after it; a caption such as a move name from
@@ -168,7 +175,9 @@ void Win32Toolkit::get_text(ControlHandle control, char* out, int capacity) {
     std::wstring wide = window_text(hwnd_of(control));
     if (is_button(hwnd_of(control))) wide = button_text(wide);
     const std::string bytes = cp932_from_wide(wide.data(), static_cast<int>(wide.size()));
-    copy_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size());
+    // A paste may bring control characters, which the program does not hold.
+    copy_held_text(out, static_cast<std::size_t>(capacity), bytes.data(), bytes.size(),
+                   is_multi_line_edit(hwnd_of(control)));
 }
 
 void Win32Toolkit::set_focus(ControlHandle control) {

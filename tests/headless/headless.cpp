@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/read_limit.h"
+#include "model/showable.h"
 #include "model/sjis.h"
 #include "platform/iconv_text.h"
 #include "platform/posix_copy_store.h"
@@ -55,7 +56,9 @@ void HeadlessToolkit::get_text(ControlHandle handle, char* out, int capacity) {
         out[0] = '\0';
         return;
     }
-    copy_text(out, static_cast<std::size_t>(capacity), c->text.c_str(), c->text.size());
+    // As the windows give it: a text the program holds.
+    copy_held_text(out, static_cast<std::size_t>(capacity), c->text.c_str(), c->text.size(),
+                   c->kind == ControlKind::multi_line_edit);
 }
 
 void HeadlessToolkit::set_focus(ControlHandle handle) {

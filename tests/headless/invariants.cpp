@@ -27,28 +27,44 @@ std::string_view view(const char (&field)[N]) {
 
 bool inside(int value, int count) { return value >= 0 && value < count; }
 
+bool all_showable(std::string_view bytes);
+
+// A text as a window gives it: showable, without a control byte but tab (and CR and LF in a text
+// of lines). Only such texts are held, whatever a file or a paste brought.
+template <std::size_t N>
+bool held(const char (&field)[N], bool lines = false) {
+    if (!terminated(field)) return false;
+    const std::string_view text = view(field);
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x7F || (b < 0x20 && b != '\t' && !(lines && (b == '\r' || b == '\n')))) return false;
+    }
+    return all_showable(text);
+}
+
 std::string texts_fault(const MatchState& s) {
     const auto creature_fault = [](const CreatureRecord& c) {
-        if (!terminated(c.name) || !terminated(c.item)) return true;
+        if (!held(c.name) || !held(c.item)) return true;
         for (const auto& other : c.other_status)
-            if (!terminated(other)) return true;
+            if (!held(other)) return true;
         return false;
     };
     for (int k = 0; k < kTeamSize; ++k) {
-        if (creature_fault(s.self_team[k])) return "a text of own creature " + std::to_string(k) + " is not terminated";
+        if (creature_fault(s.self_team[k]))
+            return "a text of own creature " + std::to_string(k) + " is not terminated or not one a window gives";
         if (creature_fault(s.opponent_team[k]))
-            return "a text of opponent creature " + std::to_string(k) + " is not terminated";
+            return "a text of opponent creature " + std::to_string(k) + " is not terminated or not one a window gives";
         for (const auto& move : s.preset_moves[k])
-            if (!terminated(move)) return "a preset move of creature " + std::to_string(k) + " is not terminated";
+            if (!held(move))
+                return "a preset move of creature " + std::to_string(k) + " is not terminated or not one a window gives";
     }
     for (int i = 0; i < kTurns; ++i) {
         const TurnRecord& t = s.turns[i];
-        if (!terminated(t.first_action) || !terminated(t.second_action) || !terminated(t.comment))
-            return "a text of turn " + std::to_string(i + 1) + " is not terminated";
+        if (!held(t.first_action) || !held(t.second_action) || !held(t.comment, true))
+            return "a text of turn " + std::to_string(i + 1) + " is not terminated or not one a window gives";
     }
-    if (!terminated(s.self_player_name) || !terminated(s.opponent_player_name) ||
-        !terminated(s.selection_comment))
-        return "a player name or the selection comment is not terminated";
+    if (!held(s.self_player_name) || !held(s.opponent_player_name) || !held(s.selection_comment, true))
+        return "a player name or the selection comment is not terminated or not one a window gives";
     return {};
 }
 

@@ -11,7 +11,8 @@
 // Picks distinct and filled from the front; the opponent's lead and every creature in play
 // inside its team; committed turns an unbroken run from turn 1; the turn being edited 0 or 1 to
 // 50; every status, weather and first-mover value inside its range; every text terminated
-// inside its buffer.
+// inside its buffer and one a window gives (whole characters, no control byte but tab, and CR
+// and LF in the comments).
 std::string match_state_fault(const MatchState& state);
 
 // Whether a text log written from state reads back as the same log. The format cannot carry a
