@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as "player.txt". The program reads it when its window is created, on
 // the headless backend, and brings a file in UTF-8 or UTF-16 to code page 932 first; each value
-// must be the start of its line in those bytes, cut only past 255 bytes and then at a character
-// boundary; a notice must come exactly when a character was replaced; and the match must then
+// must be the start of its line in those bytes, with each control byte but tab made "・", cut
+// only past 255 bytes and then at a character boundary; a notice must come exactly when a character was replaced; and the match must then
 // start and be written as usual.
 #include <cstddef>
 #include <cstdint>
@@ -47,9 +47,17 @@ std::size_t expected_length(std::string_view line) {
 
 void check_value(std::string_view bytes, int n, std::string_view value, const char* where) {
     const std::string_view line = file_line(bytes, n);
-    // A text ends at its first zero byte.
-    std::string_view expected = line.substr(0, expected_length(line));
-    expected = expected.substr(0, expected.find('\0'));
+    // A text ends at its first zero byte; a control byte but tab is "・", as no window shows it.
+    std::string expected;
+    for (const char c : line.substr(0, line.find('\0'))) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            expected += "\x81\x45";
+        } else {
+            expected += c;
+        }
+    }
+    expected.resize(expected_length(expected));
     if (value != expected)
         finding("player file", std::string(where) + " is not line " + std::to_string(n + 1) +
                                    " as read: " + first_difference(line, value));

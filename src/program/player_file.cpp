@@ -13,6 +13,9 @@ void read_player_lines(const char* bytes, std::size_t size, PlayerFileValues& va
         const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : size;
         std::size_t length = end - pos;
         if (lf && length > 0 && bytes[end - 1] == '\r') --length;
+        // A text ends at its first zero byte.
+        if (const void* zero = std::memchr(bytes + pos, '\0', length))
+            length = static_cast<std::size_t>(static_cast<const char*>(zero) - (bytes + pos));
         copy_held_text(values.line[i], kShortText, bytes + pos, length, false);
         pos = lf ? end + 1 : size;
     }
