@@ -64,6 +64,7 @@ test('Ctrl+S, Ctrl+O and Ctrl+Enter act wherever the focus is and never reach th
     await ctrl('s');
     await ctrl('Enter');
     assert.equal(await dialogOpen(), false);
+    await s.painting();
     assert.equal(await s.painted(10, 10), '0ターン目');
     await ctrl('o');
     await s.page.waitFor('document.getElementById("file-dialog").open');
@@ -103,8 +104,10 @@ test('on a Mac the shortcuts are taken with ⌘, and Ctrl is left to the system'
     await s.page.send('Emulation.setUserAgentOverride', { userAgent, platform: 'MacIntel' });
     await enterExampleTeams(s, literalNames());
     await s.click(200);
+    await s.waitPainted(10, 10, '1ターン目');
     await s.click(120);
     await s.key('Enter', { ctrl: true });
+    await s.painting();
     assert.equal(await s.painted(10, 10), '1ターン目');
     await s.key('Enter', { meta: true });
     await s.waitPainted(10, 10, '2ターン目');

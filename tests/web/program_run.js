@@ -118,6 +118,13 @@ class ProgramRun {
             `document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]')?.textContent ?? null`);
     }
 
+    // Waits until the program is done and the frame after it has been painted: what a command
+    // would have changed on the panel is there to be read.
+    async painting() {
+        await this.settled();
+        await this.page.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
+    }
+
     // Waits until (x, y) shows text: the panel is painted on the next frame after a command.
     async waitPainted(x, y, text) {
         const expression = `document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]')?.textContent`;
