@@ -1,6 +1,8 @@
 // The recovery copies' folder on Windows, with a lock file per running program.
 #include "win32/win32_copy_store.h"
 
+#include "win32/win32_files.h"
+
 #include <algorithm>
 
 namespace {
@@ -72,19 +74,10 @@ bool read_copy_file(const std::wstring& path, std::size_t limit, std::string& by
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info{};
-    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+    const bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
               (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
-              info.nFileSizeHigh == 0 && info.nFileSizeLow <= limit;
-    char chunk[65536];
-    while (ok) {
-        DWORD got = 0;
-        ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0;
-        if (!ok || got == 0) break;
-        ok = got <= limit - bytes.size();
-        if (ok) bytes.append(chunk, got);
-    }
+              info.nFileSizeHigh == 0 && info.nFileSizeLow <= limit && read_open_file(file, limit, bytes);
     CloseHandle(file);
-    if (!ok) bytes.clear();
     return ok;
 }
 

@@ -22,19 +22,27 @@ bool read_whole_file_w(const wchar_t* path, std::size_t limit, std::string& byte
     LARGE_INTEGER size{};
     bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
               size.QuadPart >= 0 && static_cast<unsigned long long>(size.QuadPart) <= limit;
-    if (ok) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    char chunk[65536];
-    while (ok) {
-        DWORD got = 0;
-        ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0;
-        if (!ok || got == 0) break;
-        // A file that grows while it is read is still refused past the limit.
-        ok = got <= limit - bytes.size();
-        if (ok) bytes.append(chunk, got);
+    if (ok) {
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+        ok = read_open_file(file, limit, bytes);
     }
     CloseHandle(file);
-    if (!ok) bytes.clear();
     return ok;
+}
+
+bool read_open_file(HANDLE file, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        // A file that grows while it is read is still refused past the limit.
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr) || got > limit - bytes.size()) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(chunk, got);
+    }
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Whole-file reading and replacing on Windows, by UTF-16 paths.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
 
@@ -9,6 +11,9 @@
 // Reads a file on a disk that holds at most limit bytes. A pipe or a device (NUL, CON, a port)
 // is refused at once, as is a folder, so that nothing keeps the program waiting or reading on.
 bool read_whole_file_w(const wchar_t* path, std::size_t limit, std::string& bytes);
+// Reads an open file from where it stands to its end; false, with bytes empty, when a read fails
+// or there are more than limit bytes.
+bool read_open_file(HANDLE file, std::size_t limit, std::string& bytes);
 
 // Writes a temporary file beside the file path finally names and moves it over that file in one
 // step, so the target either keeps its old bytes or holds the new ones whole. A symbolic link,
