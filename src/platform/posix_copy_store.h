@@ -22,18 +22,9 @@ public:
     // The program ends: its slot is given up; a copy it leaves stays for the next start.
     ~PosixCopyStore();
 
-    // The slots (at most 64) whose copy stands and whose program has ended. Lock files of
-    // ended programs without a copy are removed on the way.
-    bool list_ended(std::vector<std::string>& slots) override;
-    bool read(const std::string& slot, std::size_t limit, std::string& bytes) override;
-    bool adopt(const std::string& slot) override;
-    bool discard(const std::string& slot) override;
-    void discard_own() override;
-    // Claims this program's slot on the first write.
-    bool write(const std::string& bytes) override;
-    void remove() override;
-    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
-    bool write_record(const char* name, const std::string& bytes) override;
+    // The store's operations. list_ended gives at most 64 slots and removes the lock files of
+    // ended programs without a copy on the way; the first write claims this program's slot.
+#include "program/copy_store_overrides.inc"
     // Gives up the slot now, as the program's end does.
     void close();
 

@@ -59,27 +59,8 @@ class QtToolkit final : public Toolkit {
 public:
     explicit QtToolkit(MainWindow& window) : window_(window) {}
 
-    ControlHandle create_control(const ControlSpec& request) override;
-    void destroy_control(ControlHandle control) override;
-    void set_text(ControlHandle control, const char* text) override;
-    void get_text(ControlHandle control, char* out, int capacity) override;
-    void set_focus(ControlHandle control) override;
-    void select_range(ControlHandle control, int start, int end) override;
-    void add_item(ControlHandle combobox, const char* text) override;
-    void choose_item(ControlHandle combobox, int index) override;
-    int read_choice(ControlHandle combobox) override;
-    void repaint() override;
-    void show_message(const char* text, const char* caption) override;
-    bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity, char* title,
-                     int title_capacity) override;
-    bool read_file(const char* path, std::string& bytes) override;
-    WriteFailure write_file(const char* path, const std::string& bytes) override;
-    void set_accessible_name(ControlHandle control, const char* name) override;
-    void set_window_title(const char* before, const char* file_name, const char* after) override;
-    void set_window_description(const char* text) override;
-    bool to_code_page_932(TextEncoding from, std::string_view text, std::string& out) override;
-    void start_copy_timer() override;
-    bool ask_yes_no(const char* text, const char* caption) override;
+    // The seam's operations.
+#include "program/toolkit_overrides.inc"
 
     // The live controls in creation order.
     const std::vector<QtControl>& controls() const { return controls_; }

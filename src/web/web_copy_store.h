@@ -7,13 +7,6 @@
 
 class WebCopyStore final : public CopyStore {
 public:
-    bool list_ended(std::vector<std::string>& names) override;
-    bool read(const std::string& name, std::size_t limit, std::string& bytes) override;
-    bool adopt(const std::string& name) override;
-    bool discard(const std::string& name) override;
-    void discard_own() override;
-    bool write(const std::string& bytes) override;
-    void remove() override;
-    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
-    bool write_record(const char* name, const std::string& bytes) override;
+    // The store's operations.
+#include "program/copy_store_overrides.inc"
 };

@@ -22,15 +22,8 @@ public:
     Win32CopyStore& operator=(const Win32CopyStore&) = delete;
     ~Win32CopyStore();
 
-    bool list_ended(std::vector<std::string>& slots) override;
-    bool read(const std::string& slot, std::size_t limit, std::string& bytes) override;
-    bool adopt(const std::string& slot) override;
-    bool discard(const std::string& slot) override;
-    void discard_own() override;
-    bool write(const std::string& bytes) override;
-    void remove() override;
-    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
-    bool write_record(const char* name, const std::string& bytes) override;
+    // The store's operations.
+#include "program/copy_store_overrides.inc"
     // The program ends: its slot is given up; a copy it leaves stays for the next start.
     void close();
 

@@ -27,15 +27,8 @@ public:
     void use(MemoryCopyPlace& place) { place_ = &place; }
     MemoryCopyPlace& place() { return *place_; }
 
-    bool list_ended(std::vector<std::string>& names) override;
-    bool read(const std::string& name, std::size_t limit, std::string& bytes) override;
-    bool adopt(const std::string& name) override;
-    bool discard(const std::string& name) override;
-    void discard_own() override;
-    bool write(const std::string& bytes) override;
-    void remove() override;
-    bool read_record(const char* name, std::size_t limit, std::string& bytes) override;
-    bool write_record(const char* name, const std::string& bytes) override;
+    // The store's operations.
+#include "program/copy_store_overrides.inc"
 
     // This program's copy, or null when it has none.
     const std::string* own_copy() const;
