@@ -15,6 +15,7 @@
 #include "program/save_path.h"
 #include "program/text_file_encoding.h"
 #include "program/window_title.h"
+#include "program/write_failure.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "program/follow_creature.h"
 #include "program/go_to_turn.h"
 #include "program/log_commands.h"
+#include "program/recovery.h"
 #include "program/status_panel.h"
 #include "program/turn_marks.h"
-#include "program/window_title.h"
 
 void program_init(Program& program, Toolkit& toolkit, CopyStore& copies) {
     std::memset(&program, 0, sizeof program);

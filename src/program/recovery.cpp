@@ -170,6 +170,12 @@ bool anything_unsaved(Program& program) {
     return !same(current.match, program.recovery.saved);
 }
 
+void title_follows_change(Program& program) {
+    // Once the title shows the mark, the copy's timer tells when it goes again.
+    if (program.title.file_name[0] == '\0' || program.title.unsaved) return;
+    if (anything_unsaved(program)) title_shows_unsaved(program, true);
+}
+
 void program_changed(Program& program) {
     if (program.recovery.started) program.toolkit->start_copy_timer();
     title_follows_change(program);

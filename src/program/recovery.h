@@ -12,6 +12,9 @@ void offer_recovery_copy(Program& program);
 // while the program starts).
 bool anything_unsaved(Program& program);
 
+// After a change: once the title names a file, it tells whether anything is unsaved.
+void title_follows_change(Program& program);
+
 // A text log now holds the match as the program shows it (saved or just loaded): nothing is
 // unsaved, and the copy goes.
 void note_match_saved(Program& program);

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "logs/text_encoding.h"
-#include "program/write_failure.h"
 
 // The kinds of control the program makes; each backend makes them of its own widgets.
 enum class ControlKind : std::uint8_t { single_line_edit, multi_line_edit, push_button, drop_down_list };
@@ -44,6 +43,24 @@ struct FileDialogSpec {
     // returns the name as typed, and the program adds it to the file it writes.
     const char* default_extension;
     bool must_exist;                 // loading: only an existing file may be chosen
+};
+
+// Why a file could not be written, whatever the system (write_failure.h gives the words).
+enum class WriteFailure {
+    none,            // written
+    not_permitted,   // the user may not write it there, or the file is read-only
+    read_only_disk,  // the disk or file system takes no writing at all
+    disk_full,       // no room left, or the user's share of it is used up
+    too_large,       // larger than a file may be there
+    no_folder,       // its folder does not exist
+    folder,          // a folder has the name
+    not_a_file,      // something other than a file has the name
+    name_too_long,
+    bad_name,        // a character the file system takes in no name
+    link_loop,       // symbolic links that lead round in a circle
+    in_use,          // another program holds the file
+    device_error,    // the disk failed while it was written
+    other,
 };
 
 // Size of the program-wide path and file title texts the dialogs share (native bytes; room

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "program/recovery.h"
 #include "program/ui_texts.h"
 
 namespace {
@@ -32,12 +31,6 @@ void title_names_file(Program& program, const char* path) {
     std::memcpy(program.title.file_name, name, length + 1);
     program.title.unsaved = false;
     show_title(program);
-}
-
-void title_follows_change(Program& program) {
-    // Once the title shows the mark, the copy's timer tells when it goes again.
-    if (program.title.file_name[0] == '\0' || program.title.unsaved) return;
-    if (anything_unsaved(program)) title_shows_unsaved(program, true);
 }
 
 void title_shows_unsaved(Program& program, bool unsaved) {

@@ -7,8 +7,6 @@
 // A text log at path now holds the match: the title names its file, nothing unsaved.
 void title_names_file(Program& program, const char* path);
 
-// After a change: once a file is named, the title tells whether anything is unsaved.
-void title_follows_change(Program& program);
-
-// Whether anything is unsaved, as the recovery copy tells it, is known: the title shows it.
+// Whether anything is unsaved, as the recovery copy tells it (title_follows_change,
+// recovery.h), is known: the title shows it.
 void title_shows_unsaved(Program& program, bool unsaved);

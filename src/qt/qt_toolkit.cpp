@@ -6,6 +6,7 @@
 #include "platform/posix_copy_store.h"
 #include "platform/posix_files.h"
 #include "program/save_path.h"
+#include "program/write_failure.h"
 #include "qt/cp932.h"
 #include "qt/qt_backend.h"
 

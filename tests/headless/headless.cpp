@@ -15,6 +15,7 @@
 #include "platform/iconv_text.h"
 #include "platform/posix_copy_store.h"
 #include "platform/posix_files.h"
+#include "program/write_failure.h"
 
 HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
     const auto index = reinterpret_cast<std::uintptr_t>(handle);
