@@ -13,6 +13,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, root } = require('./program_run.js');
+const ids = require('./control_ids.js');
 
 // axe-core, installed from the npm registry by the web stage (scripts/test.d/web).
 const axePath = process.env.BATTLENOTE_AXE ||
@@ -20,31 +21,36 @@ const axePath = process.env.BATTLENOTE_AXE ||
 const browser = browserForTests('accessibility-downloads');
 
 function entryNames(pick, lead) {
-    const rows = [[1000, '自分の名前']];
+    const rows = [[ids.kSelfPlayerEdit, '自分の名前']];
     for (let k = 0; k < 6; ++k) {
         const n = k + 1;
-        rows.push([100 + k, `自分の${n}匹目`], [106 + k, `自分の${n}匹目の持ち物`],
-                  [1100 + k, `自分の${n}匹目を選出: ${pick[k]}`],
-                  [1300 + k, `相手の${n}匹目を先発に${k === lead ? ': 先発' : ''}`]);
+        rows.push([ids.kSelfNameEdit + k, `自分の${n}匹目`], [ids.kSelfItemEdit + k, `自分の${n}匹目の持ち物`],
+                  [ids.kPickButton + k, `自分の${n}匹目を選出: ${pick[k]}`],
+                  [ids.kLeadButton + k, `相手の${n}匹目を先発に${k === lead ? ': 先発' : ''}`]);
     }
-    rows.push([1001, '相手の名前']);
-    for (let k = 0; k < 6; ++k) rows.push([112 + k, `相手の${k + 1}匹目`]);
-    rows.push([200, '勝負開始'], [207, 'ファイルから読み込み'], [124, '選出コメント']);
+    rows.push([ids.kOpponentPlayerEdit, '相手の名前']);
+    for (let k = 0; k < 6; ++k) rows.push([ids.kOpponentNameEdit + k, `相手の${k + 1}匹目`]);
+    rows.push([ids.kStartButton, '勝負開始'], [ids.kLoadButton, 'ファイルから読み込み'], [ids.kCommentEdit, '選出コメント']);
     return rows;
 }
 
 function turnNames(opponentFirst) {
     const [first, second] = opponentFirst ? ['相手', '自分'] : ['自分', '相手'];
     return [
-        [304, '天気'], [201, `先攻: ${first}`], [120, `先攻の行動 (${first})`],
-        [201, `後攻: ${second}`], [121, `後攻の行動 (${second})`],
-        [300, '行動後の自分の手持ち'], [302, '行動後の自分の状態'], [122, '行動後の自分のその他の状態'],
-        [126, '行動後の自分のHP'], [301, '行動後の相手の手持ち'], [303, '行動後の相手の状態'],
-        [123, '行動後の相手のその他の状態'], [127, '行動後の相手のHP'], [124, 'コメント'],
-        [203, 'ターンを進める'], [205, 'ターンを戻す'], [204, 'ファイルに出力'], [206, 'wiki形式で出力'],
-        [208, 'html形式で出力'], [1200, '技1: 未設定'], [1201, '技2: 未設定'], [1202, '技3: 未設定'],
-        [1203, '技4: 未設定'], [1400, '先攻の行動に交換'], [1401, '後攻の行動に交換'],
-        [1402, '先攻の行動を失敗に'], [1403, '後攻の行動を失敗に'],
+        [ids.kWeatherList, '天気'], [ids.kFirstMoverButton, `先攻: ${first}`],
+        [ids.kFirstActionEdit, `先攻の行動 (${first})`], [ids.kFirstMoverButton, `後攻: ${second}`],
+        [ids.kSecondActionEdit, `後攻の行動 (${second})`], [ids.kSelfCreatureList, '行動後の自分の手持ち'],
+        [ids.kSelfStatusList, '行動後の自分の状態'], [ids.kSelfOtherStatusEdit, '行動後の自分のその他の状態'],
+        [ids.kSelfHpEdit, '行動後の自分のHP'], [ids.kOpponentCreatureList, '行動後の相手の手持ち'],
+        [ids.kOpponentStatusList, '行動後の相手の状態'], [ids.kOpponentOtherStatusEdit, '行動後の相手のその他の状態'],
+        [ids.kOpponentHpEdit, '行動後の相手のHP'], [ids.kCommentEdit, 'コメント'],
+        [ids.kNextTurnButton, 'ターンを進める'], [ids.kPreviousTurnButton, 'ターンを戻す'],
+        [ids.kSaveTextButton, 'ファイルに出力'], [ids.kSaveWikiButton, 'wiki形式で出力'],
+        [ids.kSaveHtmlButton, 'html形式で出力'], [ids.kPresetMoveButton, '技1: 未設定'],
+        [ids.kPresetMoveButton + 1, '技2: 未設定'], [ids.kPresetMoveButton + 2, '技3: 未設定'],
+        [ids.kPresetMoveButton + 3, '技4: 未設定'], [ids.kSwitchMarkButton, '先攻の行動に交換'],
+        [ids.kSwitchMarkButton + 1, '後攻の行動に交換'], [ids.kFailureMarkButton, '先攻の行動を失敗に'],
+        [ids.kFailureMarkButton + 1, '後攻の行動を失敗に'],
     ];
 }
 
@@ -119,26 +125,26 @@ test('controls, panel and dialogs speak to a screen reader', async () => {
     await expectNoViolations(page, 'entry screen');
 
     // The notice of a refused start: the focus goes into it and back to the button.
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await page.waitFor('document.getElementById("notice").open');
     assert.equal(await focusIn(page), 'notice');
     await expectNoViolations(page, 'notice');
     await s.closeNotice();
-    assert.equal(await focusIn(page), 200);
+    assert.equal(await focusIn(page), ids.kStartButton);
 
     // The loading dialog, cancelled with Escape.
-    await s.click(207);
+    await s.click(ids.kLoadButton);
     await page.waitFor('document.getElementById("file-dialog").open');
     assert.equal(await focusIn(page), 'file-dialog');
     await expectNoViolations(page, 'load dialog');
     await page.key('Escape');
     await page.waitFor('!document.getElementById("file-dialog").open');
-    assert.equal(await focusIn(page), 207);
+    assert.equal(await focusIn(page), ids.kLoadButton);
 
-    for (const id of [1104, 1101, 1105, 1303]) await s.click(id);
+    for (const id of [ids.kPickButton + 4, ids.kPickButton + 1, ids.kPickButton + 5, ids.kLeadButton + 3]) await s.click(id);
     await expectNames(page, entryNames(['控え', '2番目', '控え', '控え', '1番目', '3番目'], 3), 'after the picks');
 
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
     await expectNames(page, turnNames(false), 'turn screen');
     await page.waitFor('document.querySelector("[role=status]").textContent.startsWith("1ターン目")');
@@ -149,19 +155,19 @@ test('controls, panel and dialogs speak to a screen reader', async () => {
     await expectNoViolations(page, 'turn screen');
 
     // The rows' order flips, and the names follow.
-    await s.click(201, 1);
+    await s.click(ids.kFirstMoverButton, 1);
     await expectNames(page, turnNames(true), 'opponent first');
 
     // The save dialog, cancelled.
-    await s.click(204);
+    await s.click(ids.kSaveTextButton);
     await page.waitFor('document.getElementById("file-dialog").open');
     assert.equal(await focusIn(page), 'file-dialog');
     await expectNoViolations(page, 'save dialog');
     await page.click('document.getElementById("file-cancel")');
     await page.waitFor('!document.getElementById("file-dialog").open');
-    assert.equal(await focusIn(page), 204);
+    assert.equal(await focusIn(page), ids.kSaveTextButton);
 
-    await s.click(203);
+    await s.click(ids.kNextTurnButton);
     await page.waitFor('document.querySelector("[role=status]").textContent.startsWith("2ターン目")');
     assert.deepEqual(page.errors, []);
     await s.close();
@@ -175,22 +181,22 @@ test('no WCAG 2.2 A or AA violation at tablet sizes with touch, in light and dar
         await page.evaluate(fs.readFileSync(axePath, 'utf8') + '\n;true');
         await expectNoViolationsInColours(page, `${size} entry screen`);
 
-        await s.tap(200);
+        await s.tap(ids.kStartButton);
         await page.waitFor('document.getElementById("notice").open');
         await expectNoViolationsInColours(page, `${size} notice`);
         await s.closeNotice();
 
-        await s.tap(207);
+        await s.tap(ids.kLoadButton);
         await page.waitFor('document.getElementById("file-dialog").open');
         await expectNoViolationsInColours(page, `${size} load dialog`);
         await page.key('Escape');
         await page.waitFor('!document.getElementById("file-dialog").open');
 
-        for (const id of [1100, 1101, 1102, 200]) await s.tap(id);
+        for (const id of [ids.kPickButton, ids.kPickButton + 1, ids.kPickButton + 2, ids.kStartButton]) await s.tap(id);
         await s.waitPainted(10, 10, '1ターン目');
         await expectNoViolationsInColours(page, `${size} turn screen`);
 
-        await s.tap(204);
+        await s.tap(ids.kSaveTextButton);
         await page.waitFor('document.getElementById("file-dialog").open');
         await expectNoViolationsInColours(page, `${size} save dialog`);
         await page.click('document.getElementById("file-cancel")');

@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, root, site, output, siteUrl } = require('./program_run.js');
+const ids = require('./control_ids.js');
 const { serveSite } = require('./site_server.js');
 const { assertSameBytes, literalNames, fixture, enterExampleTeams, playExampleTurns } = require('./example_match.js');
 
@@ -75,10 +76,10 @@ test('after one visit the page starts offline and saves the example match byte f
     await s.screenshot('offline_entry_screen.png');
 
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
     await playExampleTurns(s, literalNames());
-    const saved = await s.save(204, 'offline');
+    const saved = await s.save(ids.kSaveTextButton, 'offline');
     assert.equal(saved.name, 'offline.txt');
     assertSameBytes(saved.bytes, fixture('example.txt'), saved.name);
     assert.deepEqual(s.page.errors, []);
@@ -138,14 +139,14 @@ test('a text log opened with the installed app loads; a file without a first tur
         const app = await openWith(log);
         await app.waitPainted(10, 10, '1ターン目');
         assert.equal(await app.painted(30, 85), '自分:A4＠I4 100％ 普通 ');
-        assert.equal(await app.text(120), 'M1');
-        assert.equal(await app.exists(207), false);
+        assert.equal(await app.text(ids.kFirstActionEdit), 'M1');
+        assert.equal(await app.exists(ids.kLoadButton), false);
         assert.deepEqual(app.page.errors, []);
         await app.close();
 
         const refused = await openWith(path.join(root, 'tests/fixtures/no_turns.txt'));
         assert.deepEqual(await refused.closeNotice(), ['', '1ターン目がないため読み込めません']);
-        assert.equal(await refused.exists(207), true);
+        assert.equal(await refused.exists(ids.kLoadButton), true);
         await refused.waitPainted(10, 10, '0ターン目');
         await refused.close();
         await s.close();

@@ -12,6 +12,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, site } = require('./program_run.js');
+const ids = require('./control_ids.js');
 
 const browser = browserForTests('colours');
 
@@ -73,8 +74,8 @@ function background(s, selector) {
 const dark = (c) => luminance(c) < 0.1;
 
 async function startMatch(s) {
-    for (const id of [1100, 1101, 1102]) await s.click(id);
-    await s.click(200);
+    for (const id of [ids.kPickButton, ids.kPickButton + 1, ids.kPickButton + 2]) await s.click(id);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
 }
 
@@ -84,9 +85,10 @@ test('in dark colours the window, its controls, the panel and the dialogs are da
     const s = new ProgramRun(browser(), page);
     await page.goto(require('./program_run.js').siteUrl);
     await s.started();
-    await s.type(1000, 'あきら');
+    await s.type(ids.kSelfPlayerEdit, 'あきら');
 
-    for (const what of ['#window', 'body', '#window [data-id="1000"]', '#window [data-id="200"]'])
+    for (const what of ['#window', 'body', `#window [data-id="${ids.kSelfPlayerEdit}"]`,
+        `#window [data-id="${ids.kStartButton}"]`])
         assert.ok(dark(await background(s, what)), `${what} is dark`);
     // The turn line and a label of the entry screen, as painted.
     for (const [x, y] of [[10, 10], [10, 250]]) {
@@ -96,7 +98,7 @@ test('in dark colours the window, its controls, the panel and the dialogs are da
     }
     await s.screenshot(path.join('colours', 'dark_entry.png'));
 
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await page.waitFor('document.getElementById("notice").open');
     assert.ok(dark(await background(s, '#notice')));
     await s.screenshot(path.join('colours', 'dark_notice.png'));
@@ -107,7 +109,7 @@ test('in dark colours the window, its controls, the panel and the dialogs are da
     assert.ok(dark(ground) && contrast(ground, ink) >= 4.5, `turn screen panel: ${ground} against ${ink}`);
     await s.screenshot(path.join('colours', 'dark_turn.png'));
 
-    await s.click(204);
+    await s.click(ids.kSaveTextButton);
     await page.waitFor('document.getElementById("file-dialog").open');
     assert.ok(dark(await background(s, '#file-dialog')));
     await s.screenshot(path.join('colours', 'dark_save_dialog.png'));

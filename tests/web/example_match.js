@@ -7,6 +7,8 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
+const ids = require('./control_ids.js');
+
 const fixtures = path.join(__dirname, '../fixtures');
 
 const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
@@ -59,32 +61,32 @@ function expectedWith(example, names) {
 const fixture = (name) => fs.readFileSync(path.join(fixtures, name));
 
 async function enterExampleTeams(s, n) {
-    await s.type(1000, n.P);
-    await s.type(1001, n.Q);
+    await s.type(ids.kSelfPlayerEdit, n.P);
+    await s.type(ids.kOpponentPlayerEdit, n.Q);
     for (let k = 0; k < 6; ++k) {
-        await s.type(100 + k, n['A' + k]);
-        await s.type(106 + k, n['I' + k]);
-        await s.type(112 + k, n['B' + k]);
+        await s.type(ids.kSelfNameEdit + k, n['A' + k]);
+        await s.type(ids.kSelfItemEdit + k, n['I' + k]);
+        await s.type(ids.kOpponentNameEdit + k, n['B' + k]);
     }
-    await s.type(124, n.X);
-    for (const id of [1104, 1100, 1102, 1303]) await s.click(id);
+    await s.type(ids.kCommentEdit, n.X);
+    for (const id of [ids.kPickButton + 4, ids.kPickButton, ids.kPickButton + 2, ids.kLeadButton + 3]) await s.click(id);
 }
 
 // Turn 1 with the user first, its end state (A4 at 60 poisoned, B3 at 75 with Z), on to turn 2;
 // turn 2 in rain with the opponent first and a comment, left on screen.
 async function playExampleTurns(s, n) {
-    await s.type(120, n.M1);
-    await s.type(121, n.M2);
-    await s.choose(302, 2);
-    await s.type(126, '60');
-    await s.type(127, '75');
-    await s.type(123, n.Z);
-    await s.click(203);
-    await s.choose(304, 2);
-    await s.click(201);
-    await s.type(120, n.M3);
-    await s.type(121, n.M4);
-    await s.type(124, n.Y);
+    await s.type(ids.kFirstActionEdit, n.M1);
+    await s.type(ids.kSecondActionEdit, n.M2);
+    await s.choose(ids.kSelfStatusList, 2);
+    await s.type(ids.kSelfHpEdit, '60');
+    await s.type(ids.kOpponentHpEdit, '75');
+    await s.type(ids.kOpponentOtherStatusEdit, n.Z);
+    await s.click(ids.kNextTurnButton);
+    await s.choose(ids.kWeatherList, 2);
+    await s.click(ids.kFirstMoverButton);
+    await s.type(ids.kFirstActionEdit, n.M3);
+    await s.type(ids.kSecondActionEdit, n.M4);
+    await s.type(ids.kCommentEdit, n.Y);
 }
 
 module.exports = {

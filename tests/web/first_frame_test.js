@@ -11,6 +11,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, site, output } = require('./program_run.js');
+const ids = require('./control_ids.js');
 const { serveSite } = require('./site_server.js');
 const { sjis, unsjis } = require('./example_match.js');
 
@@ -166,32 +167,33 @@ test('typing and presses before the program runs stay, count and are saved; play
         const s = new ProgramRun(browser(), page);
         // Typed into the player's name (which player.txt would fill), a creature of the
         // opponent's and the comment; three picks and a lead pressed, before the program runs.
-        await s.type(1000, 'はなこ');
-        await s.type(112, 'しか');
-        await s.type(124, '先に\n打つ');
-        for (const id of [1102, 1100, 1105, 1302]) await s.tap(id);
-        assert.equal(await s.text(1102), '控');
+        await s.type(ids.kSelfPlayerEdit, 'はなこ');
+        await s.type(ids.kOpponentNameEdit, 'しか');
+        await s.type(ids.kCommentEdit, '先に\n打つ');
+        for (const id of [ids.kPickButton + 2, ids.kPickButton, ids.kPickButton + 5, ids.kLeadButton + 2]) await s.tap(id);
+        assert.equal(await s.text(ids.kPickButton + 2), '控');
 
         held.release();
         await s.started();
-        await page.waitFor(`${s.control(1105)}.textContent === '３'`);
-        assert.deepEqual(await Promise.all([1102, 1100, 1105, 1101].map((id) => s.text(id))), ['１', '２', '３', '控']);
-        assert.equal(await s.text(1302), '先発');
-        assert.equal(await s.text(1300), '');
-        assert.equal(await s.text(1000), 'はなこ');
-        assert.equal(await s.text(112), 'しか');
-        assert.equal(await s.text(124), '先に\n打つ');
+        await page.waitFor(`${s.control(ids.kPickButton + 5)}.textContent === '３'`);
+        assert.deepEqual(await Promise.all([ids.kPickButton + 2, ids.kPickButton, ids.kPickButton + 5,
+            ids.kPickButton + 1].map((id) => s.text(id))), ['１', '２', '３', '控']);
+        assert.equal(await s.text(ids.kLeadButton + 2), '先発');
+        assert.equal(await s.text(ids.kLeadButton), '');
+        assert.equal(await s.text(ids.kSelfPlayerEdit), 'はなこ');
+        assert.equal(await s.text(ids.kOpponentNameEdit), 'しか');
+        assert.equal(await s.text(ids.kCommentEdit), '先に\n打つ');
         // The fields the user left alone are player.txt's.
-        assert.equal(await s.text(100), 'いぬ');
-        assert.equal(await s.text(111), '持ち物5');
+        assert.equal(await s.text(ids.kSelfNameEdit), 'いぬ');
+        assert.equal(await s.text(ids.kSelfItemEdit + 5), '持ち物5');
 
         // What was typed before the program ran is unsaved work: the recovery copy keeps it.
         await page.waitFor(`Object.keys(localStorage).some((k) => k.startsWith('battlenote:copy:') &&
             localStorage.getItem(k).includes(${JSON.stringify(String.fromCharCode(...sjis('はなこ')))}))`, 5000);
 
-        await s.click(200);
+        await s.click(ids.kStartButton);
         await s.waitPainted(10, 10, '1ターン目');
-        const saved = await s.save(204, 'early');
+        const saved = await s.save(ids.kSaveTextButton, 'early');
         const text = unsjis(saved.bytes);
         assert.match(text, /はなこ/);
         assert.match(text, /しか/);

@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, siteUrl } = require('./program_run.js');
+const ids = require('./control_ids.js');
 
 const browser = browserForTests('screens');
 
@@ -52,8 +53,8 @@ async function resized(s, viewport) {
 }
 
 async function startMatch(s) {
-    for (const id of [1100, 1101, 1102]) await s.tap(id);
-    await s.tap(200);
+    for (const id of [ids.kPickButton, ids.kPickButton + 1, ids.kPickButton + 2]) await s.tap(id);
+    await s.tap(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
 }
 

@@ -7,6 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 
 const { ProgramRun, browserForTests } = require('./program_run.js');
+const ids = require('./control_ids.js');
 const { sjis, enterExampleTeams, literalNames } = require('./example_match.js');
 
 const browser = browserForTests('keyboard-downloads');
@@ -15,7 +16,7 @@ test('a match is set up and started with Tab, Space and Enter alone', async () =
     const s = await ProgramRun.open(browser());
     // Nothing has the focus yet: Tab starts at the player's name.
     await s.tab();
-    assert.equal(await s.focusedId(), 1000);
+    assert.equal(await s.focusedId(), ids.kSelfPlayerEdit);
     await s.page.insertText('P');
     // Each row: name, item, pick, lead. Picks 0 (Space), 2 (Enter) and 4 (Space); lead 3 (Enter).
     const pick = { 0: ' ', 2: 'Enter', 4: ' ' };
@@ -26,14 +27,15 @@ test('a match is set up and started with Tab, Space and Enter alone', async () =
         await s.tab();
         await s.page.insertText(`I${k}`);
         await s.tab();
-        assert.equal(await s.focusedId(), 1100 + k);
+        assert.equal(await s.focusedId(), ids.kPickButton + k);
         if (pick[k]) await s.key(pick[k]);
         await s.tab();
-        assert.equal(await s.focusedId(), 1300 + k);
+        assert.equal(await s.focusedId(), ids.kLeadButton + k);
         if (lead[k]) await s.key(lead[k]);
     }
-    assert.deepEqual([await s.text(1100), await s.text(1102), await s.text(1104)], ['１', '２', '３']);
-    assert.deepEqual([await s.text(1300), await s.text(1303)], ['', '先発']);
+    assert.deepEqual([await s.text(ids.kPickButton), await s.text(ids.kPickButton + 2),
+        await s.text(ids.kPickButton + 4)], ['１', '２', '３']);
+    assert.deepEqual([await s.text(ids.kLeadButton), await s.text(ids.kLeadButton + 3)], ['', '先発']);
     await s.tab();
     await s.page.insertText('Q');
     for (let k = 0; k < 6; ++k) {
@@ -41,11 +43,11 @@ test('a match is set up and started with Tab, Space and Enter alone', async () =
         await s.page.insertText(`B${k}`);
     }
     await s.tab();
-    assert.equal(await s.focusedId(), 200);
+    assert.equal(await s.focusedId(), ids.kStartButton);
     await s.key('Enter');
     await s.waitPainted(10, 10, '1ターン目');
-    assert.equal(await s.text(300), 'A0＠I0');
-    assert.equal(await s.text(301), 'B3');
+    assert.equal(await s.text(ids.kSelfCreatureList), 'A0＠I0');
+    assert.equal(await s.text(ids.kOpponentCreatureList), 'B3');
     assert.deepEqual(s.page.errors, []);
     await s.close();
 });
@@ -60,7 +62,7 @@ test('Ctrl+S, Ctrl+O and Ctrl+Enter act wherever the focus is and never reach th
 
     // The entry screen has nothing to save and no turn to move on from; Ctrl+O opens the load
     // dialog, in which the shortcuts do nothing.
-    await s.click(100);
+    await s.click(ids.kSelfNameEdit);
     await ctrl('s');
     await ctrl('Enter');
     assert.equal(await dialogOpen(), false);
@@ -76,16 +78,16 @@ test('Ctrl+S, Ctrl+O and Ctrl+Enter act wherever the focus is and never reach th
     await s.settled();
 
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
     // From inside the turn comment, which takes no line break from it.
-    await s.type(124, 'C');
+    await s.type(ids.kCommentEdit, 'C');
     await ctrl('Enter');
     await s.waitPainted(10, 10, '2ターン目');
-    assert.equal(await s.text(124), '');
+    assert.equal(await s.text(ids.kCommentEdit), '');
     await ctrl('o');
     assert.equal(await dialogOpen(), false);
-    await s.type(120, 'M2');
+    await s.type(ids.kFirstActionEdit, 'M2');
     const saved = await s.saveBy(() => ctrl('s'), 'keys');
     assert.equal(saved.dialog.type, 'txt形式ログ(*.txt)');
     assert.equal(saved.name, 'keys.txt');
@@ -103,9 +105,9 @@ test('on a Mac the shortcuts are taken with ⌘, and Ctrl is left to the system'
     const userAgent = await s.page.evaluate('navigator.userAgent');
     await s.page.send('Emulation.setUserAgentOverride', { userAgent, platform: 'MacIntel' });
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
-    await s.click(120);
+    await s.click(ids.kFirstActionEdit);
     await s.key('Enter', { ctrl: true });
     await s.painting();
     assert.equal(await s.painted(10, 10), '1ターン目');
@@ -120,9 +122,9 @@ test('the HP edits ask for the number keypad and take whatever is typed', async 
         .map((e) => [e.dataset.id, e.inputMode])`);
     assert.deepEqual(await numeric(), []);
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
-    assert.deepEqual(await numeric(), [['126', 'numeric'], ['127', 'numeric']]);
-    await s.type(126, '６０');
-    assert.equal(await s.text(126), '６０');
+    await s.click(ids.kStartButton);
+    assert.deepEqual(await numeric(), [[String(ids.kSelfHpEdit), 'numeric'], [String(ids.kOpponentHpEdit), 'numeric']]);
+    await s.type(ids.kSelfHpEdit, '６０');
+    assert.equal(await s.text(ids.kSelfHpEdit), '６０');
     await s.close();
 });

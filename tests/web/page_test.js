@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { ProgramRun, browserForTests, root, site, output } = require('./program_run.js');
+const ids = require('./control_ids.js');
 const { serveSite } = require('./site_server.js');
 const {
     sjis, unsjis, assertSameBytes, literalNames, japaneseNames, expectedWith, fixture,
@@ -22,25 +23,27 @@ const browser = browserForTests('downloads');
 test('the example match saves as the stored text, wiki and HTML logs', async () => {
     const s = await ProgramRun.open(browser());
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
     await playExampleTurns(s, literalNames());
 
     // Three saves in a row: each stores turn 2 and stays on it, every control as it was. A name
     // typed without extension gets the format's own, and the next dialog offers the name as it
     // was typed.
-    const onTurn2 = [[120, 'M3'], [121, 'M4'], [124, 'Y'], [201, '相手'], [304, '雨'], [126, '60'], [127, '75']];
+    const onTurn2 = [[ids.kFirstActionEdit, 'M3'], [ids.kSecondActionEdit, 'M4'], [ids.kCommentEdit, 'Y'],
+        [ids.kFirstMoverButton, '相手'], [ids.kWeatherList, '雨'], [ids.kSelfHpEdit, '60'],
+        [ids.kOpponentHpEdit, '75']];
     const saves = [];
-    for (const [id, name] of [[204, 'example'], [206, 'example-wiki'], [208, 'example']]) {
+    for (const [id, name] of [[ids.kSaveTextButton, 'example'], [ids.kSaveWikiButton, 'example-wiki'], [ids.kSaveHtmlButton, 'example']]) {
         saves.push(await s.save(id, name));
         for (const [control, shown] of onTurn2) assert.equal(await s.text(control), shown, `control ${control} after ${id}`);
         assert.equal(await s.painted(10, 10), '2ターン目');
     }
     const [text, wiki, html] = saves;
     // Moving on stays the user's own step.
-    await s.click(203);
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(10, 10, '3ターン目');
-    assert.equal(await s.text(120), '');
+    assert.equal(await s.text(ids.kFirstActionEdit), '');
 
     const cases = [
         [text, 'example.txt', 'example.txt', 'txt形式ログ(*.txt)', ''],
@@ -59,21 +62,21 @@ test('the example match saves as the stored text, wiki and HTML logs', async () 
 test('the values after the actions follow the creature the user chooses, but for what was typed', async () => {
     const s = await ProgramRun.open(browser());
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await s.waitPainted(10, 10, '1ターン目');
-    await s.type(127, '40');
-    await s.choose(303, 1);
-    await s.type(123, 'Z');
-    await s.click(203);
+    await s.type(ids.kOpponentHpEdit, '40');
+    await s.choose(ids.kOpponentStatusList, 1);
+    await s.type(ids.kOpponentOtherStatusEdit, 'Z');
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(10, 10, '2ターン目');
-    const opponent = async () => [await s.text(127),
-        await s.page.evaluate(`${s.control(303)}.selectedIndex`), await s.text(123)];
-    await s.choose(301, 5);  // the lead fainted; one never in play comes in
+    const opponent = async () => [await s.text(ids.kOpponentHpEdit),
+        await s.page.evaluate(`${s.control(ids.kOpponentStatusList)}.selectedIndex`), await s.text(ids.kOpponentOtherStatusEdit)];
+    await s.choose(ids.kOpponentCreatureList, 5);  // the lead fainted; one never in play comes in
     assert.deepEqual(await opponent(), ['100', 0, '']);
-    await s.choose(301, 3);  // the lead again, as it began the turn
+    await s.choose(ids.kOpponentCreatureList, 3);  // the lead again, as it began the turn
     assert.deepEqual(await opponent(), ['40', 1, 'Z']);
-    await s.type(127, '15');
-    await s.choose(301, 4);
+    await s.type(ids.kOpponentHpEdit, '15');
+    await s.choose(ids.kOpponentCreatureList, 4);
     assert.deepEqual(await opponent(), ['15', 0, '']);
     assert.deepEqual(s.page.errors, []);
     await s.close();
@@ -90,14 +93,14 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
             if (m.sessionId === s.page.sessionId && m.method === 'Network.requestWillBeSent') requests.push(m.params.request.url);
         });
         await enterExampleTeams(s, names);
-        assert.equal(await s.text(124), names.X);
+        assert.equal(await s.text(ids.kCommentEdit), names.X);
         await s.screenshot('entry_screen.png');
-        await s.click(200);
+        await s.click(ids.kStartButton);
         await s.waitPainted(30, 85, '自分:うま＠羽根 100％ 普通 ');
         await s.waitPainted(30, 105, '相手:しか 100％ 普通 ');
         await playExampleTurns(s, names);
         await s.screenshot('turn_screen.png');
-        saved = await s.save(204, '対戦記録');
+        saved = await s.save(ids.kSaveTextButton, '対戦記録');
         assert.equal(saved.name, '対戦記録.txt');
         assertSameBytes(saved.bytes, expectedWith(fixture('example.txt'), names), saved.name);
         // Nothing was fetched or sent: the save is a download made in the page.
@@ -112,21 +115,22 @@ test('a Japanese match saves, loads back on a new page and goes on', async () =>
     assert.deepEqual(dialog, { title: '読み込み', type: 'txt形式ログ(*.txt)', name: '' });
     // Loaded turn 1 on screen, its start state in the panel; turn 1's end state is turn 2's start.
     await s.waitPainted(10, 10, '1ターン目');
-    assert.equal(await s.exists(207), false);
+    assert.equal(await s.exists(ids.kLoadButton), false);
     assert.equal(await s.painted(30, 85), '自分:うま＠羽根 100％ 普通 ');
     assert.equal(await s.painted(30, 105), '相手:しか 100％ 普通 ');
-    const shown = [[120, 'たいあたり'], [121, 'ひっかく'], [201, '自分'], [304, '普通'], [300, 'うま＠羽根'],
-        [302, '毒'], [126, '60'], [127, '75'], [123, 'こんらん']];
+    const shown = [[ids.kFirstActionEdit, 'たいあたり'], [ids.kSecondActionEdit, 'ひっかく'],
+        [ids.kFirstMoverButton, '自分'], [ids.kWeatherList, '普通'], [ids.kSelfCreatureList, 'うま＠羽根'],
+        [ids.kSelfStatusList, '毒'], [ids.kSelfHpEdit, '60'], [ids.kOpponentHpEdit, '75'], [ids.kOpponentOtherStatusEdit, 'こんらん']];
     for (const [id, text] of shown) assert.equal(await s.text(id), text, `control ${id}`);
-    await s.click(203);
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(30, 85, '自分:うま＠羽根 60％ 毒 ');
     assert.equal(await s.painted(30, 105), '相手:しか 75％ 普通 こんらん');
-    assert.equal(await s.text(201, 0), '相手');
-    assert.equal(await s.text(124), names.Y);
+    assert.equal(await s.text(ids.kFirstMoverButton, 0), '相手');
+    assert.equal(await s.text(ids.kCommentEdit), names.Y);
     // And goes on: a third turn, saved again under the name the dialog offers.
-    await s.click(203);
-    await s.type(120, 'でんき');
-    const again = await s.save(204, '対戦記録.txt');
+    await s.click(ids.kNextTurnButton);
+    await s.type(ids.kFirstActionEdit, 'でんき');
+    const again = await s.save(ids.kSaveTextButton, '対戦記録.txt');
     assert.equal(again.dialog.name, '対戦記録.txt');
     const earlier = expectedWith(fixture('example.txt'), names);
     assert.ok(Buffer.compare(again.bytes.subarray(0, earlier.length), earlier) === 0);
@@ -148,8 +152,8 @@ test('a log saved by Notepad in UTF-16 loads, with a notice of the character cod
     assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
     await s.waitPainted(10, 10, '1ターン目');
     assert.equal(await s.painted(30, 85), '自分:うま＠羽根 100％ 普通 ');
-    assert.equal(await s.text(120), 'たいあたり');
-    const saved = await s.save(204, 'again');
+    assert.equal(await s.text(ids.kFirstActionEdit), 'たいあたり');
+    const saved = await s.save(ids.kSaveTextButton, 'again');
     assertSameBytes(saved.bytes, sjis(text.replace('様子見から한', '様子見から？')), saved.name);
     assert.deepEqual(s.page.errors, []);
     await s.close();
@@ -169,11 +173,11 @@ test('a UTF-8 log with a note like a heading and a cut last character loads whol
     await s.load(log);
     assert.deepEqual(await s.closeNotice(), ['', '一部の文字は変換できないため「？」に置き換えました']);
     await s.waitPainted(10, 10, '1ターン目');
-    assert.equal(await s.text(304), '普通');
-    await s.click(203);
+    assert.equal(await s.text(ids.kWeatherList), '普通');
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(30, 85, '自分:うま＠羽根 60％ 毒 ');
-    assert.equal(await s.text(124), '読み勝ち！\n次は交代\n？');
-    const saved = await s.save(204, 'again-utf8');
+    assert.equal(await s.text(ids.kCommentEdit), '読み勝ち！\n次は交代\n？');
+    const saved = await s.save(ids.kSaveTextButton, 'again-utf8');
     assertSameBytes(saved.bytes, sjis(text + '？\r\n'), saved.name);
     assert.deepEqual(s.page.errors, []);
     await s.close();
@@ -192,9 +196,9 @@ test('a log cut after a lead byte loads and saves with a middle dot for each hal
     const s = await ProgramRun.open(browser());
     await s.load(log);
     await s.waitPainted(10, 10, '1ターン目');
-    await s.click(203);
-    assert.equal(await s.text(124), '読・\nY・');
-    const saved = await s.save(204, 'saved');
+    await s.click(ids.kNextTurnButton);
+    assert.equal(await s.text(ids.kCommentEdit), '読・\nY・');
+    const saved = await s.save(ids.kSaveTextButton, 'saved');
     assert.equal(saved.name, 'saved.txt');
     assertSameBytes(saved.bytes, Buffer.concat([head, sjis('読・\r\nY・\r\n')]), saved.name);
     assert.deepEqual(s.page.errors, []);
@@ -203,56 +207,58 @@ test('a log cut after a lead byte loads and saves with a middle dot for each hal
 
 test('the entry screen tabs in creation order and refuses to start without three picks', async () => {
     const s = await ProgramRun.open(browser());
-    await s.click(1000);
+    await s.click(ids.kSelfPlayerEdit);
     const order = [];
-    for (let k = 0; k < 6; ++k) order.push(100 + k, 106 + k, 1100 + k, 1300 + k);
-    order.push(1001, 112, 113, 114, 115, 116, 117, 200, 207, 124, 1000);
+    for (let k = 0; k < 6; ++k) order.push(ids.kSelfNameEdit + k, ids.kSelfItemEdit + k, ids.kPickButton + k, ids.kLeadButton + k);
+    order.push(ids.kOpponentPlayerEdit, ids.kOpponentNameEdit, ids.kOpponentNameEdit + 1,
+        ids.kOpponentNameEdit + 2, ids.kOpponentNameEdit + 3, ids.kOpponentNameEdit + 4,
+        ids.kOpponentNameEdit + 5, ids.kStartButton, ids.kLoadButton, ids.kCommentEdit, ids.kSelfPlayerEdit);
     for (const id of order) {
         await s.tab();
         assert.equal(await s.focusedId(), id);
     }
     await s.tab(true);
-    assert.equal(await s.focusedId(), 124);
+    assert.equal(await s.focusedId(), ids.kCommentEdit);
     // The page's own order is the same: the elements stand in creation order, none ahead of
     // the others by a tab index of its own.
     assert.deepEqual(await s.page.evaluate(`[...document.querySelectorAll('#window [data-id]')]
         .filter((e) => e.tabIndex !== 0).map((e) => e.dataset.id)`), []);
     assert.deepEqual(await s.page.evaluate(`[...document.querySelectorAll('#window [data-id]')]
-        .map((e) => Number(e.dataset.id))`), [1000, ...order.slice(0, -1)]);
+        .map((e) => Number(e.dataset.id))`), [ids.kSelfPlayerEdit, ...order.slice(0, -1)]);
     // Tab in the selection comment, made last, leaves it for the controls around it and types
     // nothing.
-    for (const [shift, id] of [[false, 1000], [true, 207]]) {
-        await s.click(124);
+    for (const [shift, id] of [[false, ids.kSelfPlayerEdit], [true, ids.kLoadButton]]) {
+        await s.click(ids.kCommentEdit);
         await s.tab(shift);
         assert.equal(await s.focusedId(), id);
     }
-    assert.equal(await s.text(124), '');
+    assert.equal(await s.text(ids.kCommentEdit), '');
 
     // A file without a first turn is refused with a notice; a cancelled dialog does nothing.
     await s.load(path.join(fixtures, 'no_turns.txt'));
     assert.deepEqual(await s.closeNotice(), ['', '1ターン目がないため読み込めません']);
-    await s.click(207);
+    await s.click(ids.kLoadButton);
     await s.page.waitFor('document.getElementById("file-dialog").open');
     await s.page.click('document.getElementById("file-cancel")');
     await s.page.waitFor('!document.getElementById("file-dialog").open');
-    assert.equal(await s.exists(207), true);
+    assert.equal(await s.exists(ids.kLoadButton), true);
 
-    await s.type(100, 'いぬ');
-    await s.click(1104);
-    await s.click(1100);
-    assert.equal(await s.text(1104), '１');
-    assert.equal(await s.text(1100), '２');
-    assert.deepEqual(await s.notice(200), ['', '3匹選出されていません']);
+    await s.type(ids.kSelfNameEdit, 'いぬ');
+    await s.click(ids.kPickButton + 4);
+    await s.click(ids.kPickButton);
+    assert.equal(await s.text(ids.kPickButton + 4), '１');
+    assert.equal(await s.text(ids.kPickButton), '２');
+    assert.deepEqual(await s.notice(ids.kStartButton), ['', '3匹選出されていません']);
     // Still the entry screen, with what was typed.
-    assert.equal(await s.text(100), 'いぬ');
-    assert.equal(await s.exists(120), false);
+    assert.equal(await s.text(ids.kSelfNameEdit), 'いぬ');
+    assert.equal(await s.exists(ids.kFirstActionEdit), false);
     assert.equal(await s.painted(10, 10), '0ターン目');
     // The third pick lets it start.
-    await s.click(1102);
-    await s.click(200);
-    assert.equal(await s.exists(200), false);
-    assert.equal(await s.exists(1000), false);
-    assert.equal(await s.exists(120), true);
+    await s.click(ids.kPickButton + 2);
+    await s.click(ids.kStartButton);
+    assert.equal(await s.exists(ids.kStartButton), false);
+    assert.equal(await s.exists(ids.kSelfPlayerEdit), false);
+    assert.equal(await s.exists(ids.kFirstActionEdit), true);
     await s.waitPainted(10, 10, '1ターン目');
     await s.close();
 });
@@ -275,52 +281,58 @@ test('player.txt is picked once, kept, and forgotten; the turn screen tabs, mark
     await s.page.setFiles('document.getElementById("player-input")', [player]);
     await s.page.waitFor('!document.getElementById("player-reload").hidden');
     await s.page.click('document.getElementById("player-reload")');
-    await s.page.waitFor(`${s.control(1000)}?.value === 'たろう'`);
-    assert.equal(await s.text(104), 'うま');
-    assert.equal(await s.text(110), '持ち物4');
+    await s.page.waitFor(`${s.control(ids.kSelfPlayerEdit)}?.value === 'たろう'`);
+    assert.equal(await s.text(ids.kSelfNameEdit + 4), 'うま');
+    assert.equal(await s.text(ids.kSelfItemEdit + 4), '持ち物4');
     // Kept in the browser: a later visit has it too.
     await s.reload();
-    assert.equal(await s.text(1000), 'たろう');
+    assert.equal(await s.text(ids.kSelfPlayerEdit), 'たろう');
 
-    for (const id of [1104, 1100, 1102, 200]) await s.click(id);
-    assert.equal(await s.text(1200), 'うまの技1');
-    assert.equal(await s.text(1203), 'うまの技4');
-    await s.click(120);
-    for (const id of [201, 121, 300, 302, 122, 126, 301, 303, 123, 127, 124, 203, 205, 204, 206, 208,
-        1200, 1201, 1202, 1203, 1400, 1401, 1402, 1403, 304, 201, 120]) {
+    for (const id of [ids.kPickButton + 4, ids.kPickButton, ids.kPickButton + 2, ids.kStartButton]) await s.click(id);
+    assert.equal(await s.text(ids.kPresetMoveButton), 'うまの技1');
+    assert.equal(await s.text(ids.kPresetMoveButton + 3), 'うまの技4');
+    await s.click(ids.kFirstActionEdit);
+    for (const id of [ids.kFirstMoverButton, ids.kSecondActionEdit, ids.kSelfCreatureList,
+        ids.kSelfStatusList, ids.kSelfOtherStatusEdit, ids.kSelfHpEdit, ids.kOpponentCreatureList,
+        ids.kOpponentStatusList, ids.kOpponentOtherStatusEdit, ids.kOpponentHpEdit, ids.kCommentEdit,
+        ids.kNextTurnButton, ids.kPreviousTurnButton, ids.kSaveTextButton, ids.kSaveWikiButton,
+        ids.kSaveHtmlButton,
+        ids.kPresetMoveButton, ids.kPresetMoveButton + 1, ids.kPresetMoveButton + 2,
+        ids.kPresetMoveButton + 3, ids.kSwitchMarkButton, ids.kSwitchMarkButton + 1, ids.kFailureMarkButton,
+        ids.kFailureMarkButton + 1, ids.kWeatherList, ids.kFirstMoverButton, ids.kFirstActionEdit]) {
         await s.tab();
         assert.equal(await s.focusedId(), id);
     }
     await s.tab(true);
-    assert.equal(await s.focusedId(), 201);
+    assert.equal(await s.focusedId(), ids.kFirstMoverButton);
 
     // The user's side acts first: a preset move fills the first row and moves on.
-    await s.click(1201);
-    assert.equal(await s.text(120), 'うまの技2');
-    assert.equal(await s.focusedId(), 121);
-    // Either 201 button swaps the sides; then the second row is the user's.
-    await s.click(201, 0);
-    assert.deepEqual([await s.text(201, 0), await s.text(201, 1)], ['相手', '自分']);
-    await s.click(1202);
-    assert.equal(await s.text(121), 'うまの技3');
-    assert.equal(await s.focusedId(), 120);
-    await s.click(201, 1);
-    assert.deepEqual([await s.text(201, 0), await s.text(201, 1)], ['自分', '相手']);
+    await s.click(ids.kPresetMoveButton + 1);
+    assert.equal(await s.text(ids.kFirstActionEdit), 'うまの技2');
+    assert.equal(await s.focusedId(), ids.kSecondActionEdit);
+    // Either first-mover button swaps the sides; then the second row is the user's.
+    await s.click(ids.kFirstMoverButton, 0);
+    assert.deepEqual([await s.text(ids.kFirstMoverButton, 0), await s.text(ids.kFirstMoverButton, 1)], ['相手', '自分']);
+    await s.click(ids.kPresetMoveButton + 2);
+    assert.equal(await s.text(ids.kSecondActionEdit), 'うまの技3');
+    assert.equal(await s.focusedId(), ids.kFirstActionEdit);
+    await s.click(ids.kFirstMoverButton, 1);
+    assert.deepEqual([await s.text(ids.kFirstMoverButton, 0), await s.text(ids.kFirstMoverButton, 1)], ['自分', '相手']);
     // A switch mark replaces the row and leaves the caret after the arrow.
-    await s.click(1400);
-    assert.equal(await s.focusedId(), 120);
+    await s.click(ids.kSwitchMarkButton);
+    assert.equal(await s.focusedId(), ids.kFirstActionEdit);
     await s.page.insertText('さかな');
-    assert.equal(await s.text(120), '交換→さかな');
+    assert.equal(await s.text(ids.kFirstActionEdit), '交換→さかな');
     // A failure mark appends and moves to the other row.
-    await s.click(1403);
-    assert.equal(await s.text(121), 'うまの技3→失敗');
-    assert.equal(await s.focusedId(), 120);
+    await s.click(ids.kFailureMarkButton + 1);
+    assert.equal(await s.text(ids.kSecondActionEdit), 'うまの技3→失敗');
+    assert.equal(await s.focusedId(), ids.kFirstActionEdit);
 
     // Forgotten, the next visit starts empty.
     await s.page.click('document.getElementById("player-forget")');
     await s.reload();
-    assert.equal(await s.text(1000), '');
-    assert.equal(await s.text(104), '');
+    assert.equal(await s.text(ids.kSelfPlayerEdit), '');
+    assert.equal(await s.text(ids.kSelfNameEdit + 4), '');
     await s.close();
 });
 
@@ -366,20 +378,22 @@ test('spaces show as typed on both screens: edits, drop-down lists, buttons and 
     await s.page.setFiles('document.getElementById("player-input")', [player]);
     await s.page.waitFor('!document.getElementById("player-reload").hidden');
     await s.page.click('document.getElementById("player-reload")');
-    await s.page.waitFor(`${s.control(100)}?.value === ' 70かめ'`);
-    await s.type(112, 'かめ  ');
-    await s.type(113, '  さる');
-    for (const [id, text] of [[100, ' 70かめ'], [106, '  木の実 '], [112, 'かめ  '], [113, '  さる']])
+    await s.page.waitFor(`${s.control(ids.kSelfNameEdit)}?.value === ' 70かめ'`);
+    await s.type(ids.kOpponentNameEdit, 'かめ  ');
+    await s.type(ids.kOpponentNameEdit + 1, '  さる');
+    for (const [id, text] of [[ids.kSelfNameEdit, ' 70かめ'], [ids.kSelfItemEdit, '  木の実 '],
+        [ids.kOpponentNameEdit, 'かめ  '], [ids.kOpponentNameEdit + 1, '  さる']])
         assert.equal(await s.text(id), text, `control ${id}`);
     await s.screenshot('spaces_entry.png');
 
-    for (const id of [1100, 1101, 1102, 1300, 200]) await s.click(id);
+    for (const id of [ids.kPickButton, ids.kPickButton + 1, ids.kPickButton + 2, ids.kLeadButton, ids.kStartButton]) await s.click(id);
     await s.waitPainted(10, 10, '1ターン目');
-    const shown = [[300, ' 70かめ＠  木の実 '], [301, 'かめ  '], [1200, ' 70  たいあたり'], [1201, 'ひっかく  '],
-        [1202, 'かみ  つく'], [1203, 'まもる']];
+    const shown = [[ids.kSelfCreatureList, ' 70かめ＠  木の実 '], [ids.kOpponentCreatureList, 'かめ  '],
+        [ids.kPresetMoveButton, ' 70  たいあたり'], [ids.kPresetMoveButton + 1, 'ひっかく  '],
+        [ids.kPresetMoveButton + 2, 'かみ  つく'], [ids.kPresetMoveButton + 3, 'まもる']];
     for (const [id, text] of shown) assert.equal(await s.text(id), text, `control ${id}`);
     // The lists' other items too.
-    const items = await s.page.evaluate(`Array.from(${s.control(301)}.options, (o) => o.text.replace(/\u00a0/g, ' '))`);
+    const items = await s.page.evaluate(`Array.from(${s.control(ids.kOpponentCreatureList)}.options, (o) => o.text.replace(/\u00a0/g, ' '))`);
     assert.deepEqual(items.slice(0, 2), ['かめ  ', '  さる']);
     assert.equal(await s.painted(30, 85), '自分: 70かめ＠  木の実  100％ 普通 ');
     assert.equal(await s.painted(30, 105), '相手:かめ   100％ 普通 ');
@@ -388,10 +402,10 @@ test('spaces show as typed on both screens: edits, drop-down lists, buttons and 
         assert.notEqual(ink.asTyped, ink.runTogether, `line ${y}`);
         assert.equal(ink.painted, ink.asTyped, `line ${y}`);
     }
-    await s.click(1200);
-    assert.equal(await s.text(120), ' 70  たいあたり');
+    await s.click(ids.kPresetMoveButton);
+    assert.equal(await s.text(ids.kFirstActionEdit), ' 70  たいあたり');
     await s.screenshot('spaces_turn.png');
-    const saved = await s.save(204, 'spaces');
+    const saved = await s.save(ids.kSaveTextButton, 'spaces');
     assert.ok(unsjis(saved.bytes).includes('\r\n 70かめ＠  木の実 \r\n'), unsjis(saved.bytes));
     assert.ok(unsjis(saved.bytes).includes('自分＞ 70  たいあたり\r\n'), unsjis(saved.bytes));
     assert.deepEqual(s.page.errors, []);
@@ -401,7 +415,7 @@ test('spaces show as typed on both screens: edits, drop-down lists, buttons and 
 
 test('edits refuse characters code page 932 cannot hold, however they come in', async () => {
     const s = await ProgramRun.open(browser());
-    for (const id of [1000, 124]) {
+    for (const id of [ids.kSelfPlayerEdit, ids.kCommentEdit]) {
         await s.page.evaluate(`${s.control(id)}.focus()`);
         // Typed or committed text: what code page 932 cannot hold is left out, and a wave dash
         // becomes the full-width tilde it is stored as.
@@ -414,9 +428,9 @@ test('edits refuse characters code page 932 cannot hold, however they come in', 
         assert.equal(await s.text(id), 'A～BC', `control ${id}`);
     }
     // What the edit shows is what the program stores: the player's name reaches the log so.
-    for (const id of [1100, 1101, 1102, 200]) await s.click(id);
-    await s.click(203);
-    const saved = await s.save(204, 'refused');
+    for (const id of [ids.kPickButton, ids.kPickButton + 1, ids.kPickButton + 2, ids.kStartButton]) await s.click(id);
+    await s.click(ids.kNextTurnButton);
+    const saved = await s.save(ids.kSaveTextButton, 'refused');
     assert.ok(unsjis(saved.bytes).startsWith('【0ターン目】\r\n＜A～BC＞\r\n'), unsjis(saved.bytes));
     await s.close();
 });

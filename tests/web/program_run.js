@@ -8,6 +8,7 @@ const { pathToFileURL } = require('node:url');
 const { before, after } = require('node:test');
 
 const { Browser } = require('./chromium.js');
+const ids = require('./control_ids.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.env.BATTLENOTE_SITE || path.join(root, 'build-web/site'));
@@ -177,10 +178,10 @@ class ProgramRun {
         return { dialog, ...file };
     }
 
-    // Loads a file through button 207 and the loading dialog, picking it in the dialog's file
+    // Loads a file through the loading button and the loading dialog, picking it in the dialog's file
     // field; gives what the dialog showed.
     async load(file) {
-        await this.click(207);
+        await this.click(ids.kLoadButton);
         await this.page.waitFor('document.getElementById("file-dialog").open');
         const dialog = await this.dialogTexts();
         await this.page.setFiles('document.getElementById("file-pick")', [file]);

@@ -11,6 +11,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
 const { ProgramRun, browserForTests, output } = require('./program_run.js');
+const ids = require('./control_ids.js');
 const { sjis, unsjis, literalNames, enterExampleTeams, playExampleTurns } = require('./example_match.js');
 
 const browser = browserForTests('record-downloads');
@@ -21,21 +22,21 @@ test('HP typed in full-width digits is stored as its number; the title names the
     const s = await ProgramRun.open(browser());
     assert.equal(await title(s), programName);
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
-    await s.type(126, '６０');
-    await s.type(127, '1０0');
-    await s.click(203);
+    await s.click(ids.kStartButton);
+    await s.type(ids.kSelfHpEdit, '６０');
+    await s.type(ids.kOpponentHpEdit, '1０0');
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(30, 85, '自分:A4＠I4 60％ 普通 ');
     assert.equal(await s.painted(30, 105), '相手:B3 100％ 普通 ');
     assert.equal(await title(s), programName);
 
-    const saved = await s.save(204, '試合1');
+    const saved = await s.save(ids.kSaveTextButton, '試合1');
     assert.equal(saved.name, '試合1.txt');
     const log = unsjis(saved.bytes);
     assert.ok(log.includes('【2ターン目(普通)】\r\n自分:A4＠I4 60％ 普通 \r\n相手:B3 100％ 普通 \r\n'), log);
     assert.equal(await title(s), `試合1.txt - ${programName}`);
     // A change marks the title, here when the recovery copy's timer finds it, about a second on.
-    await s.type(120, 'M1');
+    await s.type(ids.kFirstActionEdit, 'M1');
     await s.page.waitFor(`document.title === ${JSON.stringify(`*試合1.txt - ${programName}`)}`, 3000);
     // The window's region is named by the title too.
     assert.equal(await s.page.evaluate('document.getElementById("window").getAttribute("aria-label")'),
@@ -65,9 +66,9 @@ test('a "|" typed into any text of the match stays inside its wiki table cell', 
     const names = literalNames();
     for (const key of Object.keys(names)) names[key] = `${names[key]}|ポ|ケ`;
     await enterExampleTeams(s, names);
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await playExampleTurns(s, names);
-    const saved = await s.save(206, 'bars');
+    const saved = await s.save(ids.kSaveWikiButton, 'bars');
     const lines = unsjis(saved.bytes).split('\r\n');
     // The lists and the selection comment keep "|" as typed.
     assert.equal(lines[0], '&color(blue){＜P|ポ|ケ＞}');
@@ -93,9 +94,9 @@ test('a "|" typed into any text of the match stays inside its wiki table cell', 
 test('the HTML log reads at a phone\'s own width', async () => {
     const s = await ProgramRun.open(browser());
     await enterExampleTeams(s, literalNames());
-    await s.click(200);
+    await s.click(ids.kStartButton);
     await playExampleTurns(s, literalNames());
-    const saved = await s.save(208, 'phone');
+    const saved = await s.save(ids.kSaveHtmlButton, 'phone');
     await s.close();
     const viewport = '<meta name="viewport" content="width=device-width, initial-scale=1">\r\n';
     const html = saved.bytes.toString('latin1');
@@ -133,21 +134,23 @@ test('a loaded log takes the preset moves of its creatures by name, whatever the
     await s.page.setFiles('document.getElementById("player-input")', [player]);
     await s.page.waitFor('!document.getElementById("player-reload").hidden');
     await s.page.click('document.getElementById("player-reload")');
-    await s.page.waitFor(`${s.control(1000)}?.value === 'P'`);
+    await s.page.waitFor(`${s.control(ids.kSelfPlayerEdit)}?.value === 'P'`);
     await s.load(log);
     await s.waitPainted(10, 10, '1ターン目');
     // The log's lead is A4: its moves, not those of player.txt's first row (A5).
-    assert.equal(await s.text(1200), 'A4の技1');
-    assert.equal(await s.text(1203), 'A4の技4');
+    assert.equal(await s.text(ids.kPresetMoveButton), 'A4の技1');
+    assert.equal(await s.text(ids.kPresetMoveButton + 3), 'A4の技4');
     // On the last turn read, a log from elsewhere ends as that turn began.
-    await s.click(203);
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(10, 10, '2ターン目');
-    assert.deepEqual([await s.text(302), await s.text(126), await s.text(127), await s.text(123)], ['毒', '60', '75', 'Z']);
+    assert.deepEqual([await s.text(ids.kSelfStatusList), await s.text(ids.kSelfHpEdit),
+        await s.text(ids.kOpponentHpEdit),
+        await s.text(ids.kOpponentOtherStatusEdit)], ['毒', '60', '75', 'Z']);
     // The second pick, A0, chosen for the next turn.
-    await s.choose(300, 1);
-    await s.click(203);
+    await s.choose(ids.kSelfCreatureList, 1);
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(10, 10, '3ターン目');
-    assert.equal(await s.text(1200), 'A0の技1');
+    assert.equal(await s.text(ids.kPresetMoveButton), 'A0の技1');
     await s.page.evaluate('document.getElementById("player-forget").click()');
     await s.close();
 });
@@ -157,12 +160,12 @@ test('a log saved, closed and loaded again goes on from the state its last turn 
     {
         const s = await ProgramRun.open(browser());
         await enterExampleTeams(s, literalNames());
-        await s.click(200);
+        await s.click(ids.kStartButton);
         await playExampleTurns(s, literalNames());
-        await s.type(126, '45');
-        await s.type(127, '30');
-        await s.type(123, 'ねむけ');
-        saved = await s.save(204, 'remembered');
+        await s.type(ids.kSelfHpEdit, '45');
+        await s.type(ids.kOpponentHpEdit, '30');
+        await s.type(ids.kOpponentOtherStatusEdit, 'ねむけ');
+        saved = await s.save(ids.kSaveTextButton, 'remembered');
         await s.close();
     }
     const file = path.join(output, 'remembered.txt');
@@ -170,9 +173,10 @@ test('a log saved, closed and loaded again goes on from the state its last turn 
     const s = await ProgramRun.open(browser());
     await s.load(file);
     await s.waitPainted(10, 10, '1ターン目');
-    await s.click(203);
+    await s.click(ids.kNextTurnButton);
     await s.waitPainted(10, 10, '2ターン目');
-    assert.deepEqual([await s.text(126), await s.text(127), await s.text(123)], ['45', '30', 'ねむけ']);
+    assert.deepEqual([await s.text(ids.kSelfHpEdit), await s.text(ids.kOpponentHpEdit),
+        await s.text(ids.kOpponentOtherStatusEdit)], ['45', '30', 'ねむけ']);
     assert.deepEqual(s.page.errors, []);
     await s.close();
 });
