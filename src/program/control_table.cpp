@@ -24,7 +24,7 @@ void create_screen(Program& program, Screen screen) {
     for (const ControlRow& row : screen_rows(screen)) {
         const char* caption = row.caption != nullptr ? row.caption : told_caption(program, row);
         const std::uint32_t flags = kControlVisible | row.flags;
-        const ControlSpec request{row.kind, flags, caption, row.x, row.y, row.width, row.height, row.id};
+        const ControlRequest request{row.kind, flags, caption, row.x, row.y, row.width, row.height, row.id};
         program.controls[row.slot] = program.toolkit->create_control(request);
     }
 }

@@ -19,12 +19,12 @@
 
 namespace {
 
-bool choose_file(Program& program, const FileDialogSpec& request) {
+bool choose_file(Program& program, const FileDialogRequest& request) {
     return program.toolkit->file_dialog(request, program.dialog_path, sizeof program.dialog_path,
                                         program.dialog_title, sizeof program.dialog_title);
 }
 
-int export_log(Program& program, LogFormat format, const FileDialogSpec& request) {
+int export_log(Program& program, LogFormat format, const FileDialogRequest& request) {
     if (!choose_file(program, request)) return -1;
     // The turn on screen is stored first, so that the log holds it.
     store_turn_before_save(program);

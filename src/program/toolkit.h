@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kControlVisible = 1u << 1;  // shown
 // off), but the edit still takes whatever the user types.
 inline constexpr std::uint32_t kControlDigits = 1u << 2;
 
-struct ControlSpec {
+struct ControlRequest {
     ControlKind kind;
     std::uint32_t flags;     // kControlTabStop, kControlVisible, kControlDigits
     const char* caption;     // code page 932
@@ -35,7 +35,7 @@ struct ControlSpec {
     int id;                  // the command identifier it reports
 };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     const char* title;               // code page 932, e.g. "保存"
     const char* filter_description;  // code page 932, e.g. "txt形式ログ(*.txt)"
     const char* filter_patterns;     // the files the entry lists, e.g. "*.htm;*.html"
@@ -81,7 +81,7 @@ protected:
 class Toolkit {
 public:
     // Creates a child control of the main window; returns nullptr when it fails.
-    virtual ControlHandle create_control(const ControlSpec& request) = 0;
+    virtual ControlHandle create_control(const ControlRequest& request) = 0;
     virtual void destroy_control(ControlHandle control) = 0;
     virtual void set_text(ControlHandle control, const char* text) = 0;
     // At most capacity - 1 bytes and a terminating zero, never half a character.
@@ -99,7 +99,7 @@ public:
     virtual void show_message(const char* text, const char* caption) = 0;
     // Shows the file dialog. path holds the initial file name on entry and the chosen path on
     // return; title receives the chosen file's name. Returns false when cancelled or failed.
-    virtual bool file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+    virtual bool file_dialog(const FileDialogRequest& request, char* path, int path_capacity,
                              char* title, int title_capacity) = 0;
     // Reads a whole file; false when it cannot be opened or read.
     virtual bool read_file(const char* path, std::string& bytes) = 0;

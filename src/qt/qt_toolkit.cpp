@@ -305,7 +305,7 @@ void set_up_application(QApplication& app) {
     QApplication::setFont(font);
 }
 
-ControlHandle QtToolkit::create_control(const ControlSpec& request) {
+ControlHandle QtToolkit::create_control(const ControlRequest& request) {
     const QString caption = from_cp932(request.caption ? request.caption : "");
     QWidget* w = nullptr;
     int height = request.height;
@@ -454,7 +454,7 @@ void QtToolkit::show_message(const char* text, const char* caption) {
     box.exec();
 }
 
-bool QtToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+bool QtToolkit::file_dialog(const FileDialogRequest& request, char* path, int path_capacity,
                             char* title, int title_capacity) {
     const QString dialog_title = from_cp932(request.title);
     const QString patterns = QString::fromLatin1(request.filter_patterns).replace(QLatin1Char(';'), QLatin1Char(' '));

@@ -30,7 +30,7 @@ namespace {
 constexpr int kClosedListHeight = 24;
 
 struct Recorded {
-    ControlSpec spec;
+    ControlRequest request;
     std::string text;  // code page 932
     std::string name;  // code page 932
     std::vector<std::string> items;
@@ -56,9 +56,9 @@ public:
         return index >= 1 && index <= controls.size() ? &controls[index - 1] : nullptr;
     }
 
-    ControlHandle create_control(const ControlSpec& request) override {
+    ControlHandle create_control(const ControlRequest& request) override {
         Recorded r{request, request.caption ? request.caption : "", "", {}, -1, true};
-        r.spec.caption = nullptr;
+        r.request.caption = nullptr;
         controls.push_back(r);
         return handle_of(controls.size() - 1);
     }
@@ -90,7 +90,7 @@ public:
     void repaint() override {}
     // Nothing the first screen of a fresh page shows may ask or tell anything.
     void show_message(const char*, const char*) override { ++dialogs; }
-    bool file_dialog(const FileDialogSpec&, char*, int, char*, int) override {
+    bool file_dialog(const FileDialogRequest&, char*, int, char*, int) override {
         ++dialogs;
         return false;
     }
@@ -185,7 +185,7 @@ std::string without_cr(const std::string& text) {
 
 // One control as the page's script makes it (create_control of battlenote-page.js).
 std::string element(const Recorded& r) {
-    const ControlSpec& s = r.spec;
+    const ControlRequest& s = r.request;
     const bool lines = s.kind == ControlKind::multi_line_edit;
     const bool edit = lines || s.kind == ControlKind::single_line_edit;
     const bool button = s.kind == ControlKind::push_button;

@@ -148,7 +148,7 @@ int text_length(const char* text) { return text ? static_cast<int>(std::strlen(t
 
 }  // namespace
 
-ControlHandle WebToolkit::create_control(const ControlSpec& request) {
+ControlHandle WebToolkit::create_control(const ControlRequest& request) {
     // The page knows the kinds by the numbers the program told it at start.
     const char* caption = request.caption ? request.caption : "";
     const int number = web_create_control(static_cast<int>(request.kind), caption, text_length(caption),
@@ -209,7 +209,7 @@ void WebToolkit::show_message(const char* text, const char* caption) {
     web_show_message(text, text_length(text), caption, text_length(caption));
 }
 
-bool WebToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+bool WebToolkit::file_dialog(const FileDialogRequest& request, char* path, int path_capacity,
                              char* title, int title_capacity) {
     std::string chosen;
     if (!web_file_dialog(request.title, text_length(request.title), request.filter_description,

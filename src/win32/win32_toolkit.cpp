@@ -129,7 +129,7 @@ Win32ControlClass win32_control_class(ControlKind kind, std::uint32_t flags) {
     return made;
 }
 
-ControlHandle Win32Toolkit::create_control(const ControlSpec& request) {
+ControlHandle Win32Toolkit::create_control(const ControlRequest& request) {
     const Win32ControlClass made = win32_control_class(request.kind, request.flags);
     std::wstring caption = wide_from_cp932(request.caption);
     if (request.kind == ControlKind::push_button) caption = button_caption(caption);
@@ -218,7 +218,7 @@ void Win32Toolkit::show_message(const char* text, const char* caption) {
     MessageBoxW(main_window, wide_from_cp932(text).c_str(), wide_from_cp932(caption).c_str(), 0);
 }
 
-bool Win32Toolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+bool Win32Toolkit::file_dialog(const FileDialogRequest& request, char* path, int path_capacity,
                                char* title, int title_capacity) {
     // One filter entry: description, its patterns, and the empty text that ends the list.
     std::wstring filter = wide_from_cp932(request.filter_description);

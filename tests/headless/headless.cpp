@@ -24,7 +24,7 @@ HeadlessControl* HeadlessToolkit::control(ControlHandle handle) {
     return c->live ? c : nullptr;
 }
 
-ControlHandle HeadlessToolkit::create_control(const ControlSpec& request) {
+ControlHandle HeadlessToolkit::create_control(const ControlRequest& request) {
     HeadlessControl c;
     c.kind = request.kind;
     c.text = request.caption;
@@ -94,7 +94,7 @@ void HeadlessToolkit::show_message(const char* text, const char* caption) {
     messages.push_back({text, caption});
 }
 
-bool HeadlessToolkit::file_dialog(const FileDialogSpec& request, char* path, int path_capacity,
+bool HeadlessToolkit::file_dialog(const FileDialogRequest& request, char* path, int path_capacity,
                                   char* title, int title_capacity) {
     ShownDialog shown{request.title, request.filter_description, request.filter_patterns,
                       request.default_extension, request.must_exist, path, false};

@@ -1,5 +1,5 @@
-// The Qt backend's own operations on real widgets: conversions at its edge, controls as
-// specified, texts cut on whole characters, byte ranges, Tab, input guards and the dialogs.
+// The Qt backend's own operations on real widgets: conversions at its edge, controls
+// where they were asked for, texts cut on whole characters, byte ranges, Tab, input guards and the dialogs.
 #include "driver.h"
 
 #include "qt/cp932.h"
@@ -40,7 +40,7 @@ constexpr Made operator|(Made made, std::uint32_t flags) { return {made.kind, ma
 
 ControlHandle make(ProgramRun& s, const std::string& caption, Made made, int x, int y, int w, int h,
                    int id) {
-    const ControlSpec request{made.kind, made.flags, caption.c_str(), x, y, w, h, id};
+    const ControlRequest request{made.kind, made.flags, caption.c_str(), x, y, w, h, id};
     return s.window().toolkit().create_control(request);
 }
 
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(shot.pixelColor(400, 690), QColor(Qt::white));
     }
 
-    void controls_stand_where_their_specs_put_them() {
+    void controls_stand_where_they_were_asked_to() {
         ProgramRun s(false);
         make(s, sjis("名前"), kLine, 55, 40, 120, 22, 1000);
         make(s, sjis("勝負開始"), kButton | kControlTabStop, 20, 400, 100, 22, 200);
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         const std::string title = sjis("保存");
         const std::string description = sjis("html形式ログ(*.htm)");
-        const FileDialogSpec save{title.c_str(), description.c_str(), "*.htm;*.html", "html", false};
+        const FileDialogRequest save{title.c_str(), description.c_str(), "*.htm;*.html", "html", false};
         char path[kDialogTextBytes] = "";
         char name[kDialogTextBytes] = "";
         {
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(s.window().toolkit().write_file(QFile::encodeName(log).constData(), "abc\r\n") == WriteFailure::none);
         const std::string title = sjis("開く");
         const std::string description = sjis("txt形式ログ(*.txt)");
-        const FileDialogSpec load{title.c_str(), description.c_str(), "*.txt", "txt", true};
+        const FileDialogRequest load{title.c_str(), description.c_str(), "*.txt", "txt", true};
         char path[kDialogTextBytes] = "";
         char name[kDialogTextBytes] = "";
         DialogAnswer answer = DialogAnswer::file(log);

@@ -158,8 +158,8 @@ void test_control_classes(Win32Toolkit& toolkit) {
 }
 
 void test_controls(Win32Toolkit& toolkit) {
-    const ControlSpec name_spec{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 30, 70, 100, 22, 100};
-    HWND edit = static_cast<HWND>(toolkit.create_control(name_spec));
+    const ControlRequest name_request{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 30, 70, 100, 22, 100};
+    HWND edit = static_cast<HWND>(toolkit.create_control(name_request));
     CHECK(edit != nullptr);
     CHECK(GetParent(edit) == toolkit.main_window);
     CHECK(GetDlgCtrlID(edit) == 100);
@@ -203,8 +203,8 @@ void test_controls(Win32Toolkit& toolkit) {
                      std::to_string(start) + "," + std::to_string(end));
     }
 
-    const ControlSpec comment_spec{ControlKind::multi_line_edit, kControlVisible, "", 15, 280, 600, 100, 124};
-    HWND comment = static_cast<HWND>(toolkit.create_control(comment_spec));
+    const ControlRequest comment_request{ControlKind::multi_line_edit, kControlVisible, "", 15, 280, 600, 100, 124};
+    HWND comment = static_cast<HWND>(toolkit.create_control(comment_request));
     toolkit.set_text(comment, "X\r\n\x82\xa0\r\n");
     char out[64];
     toolkit.get_text(comment, out, sizeof out);
@@ -219,9 +219,9 @@ void test_controls(Win32Toolkit& toolkit) {
 
     // An edit for digits has no input method of its own, so it starts with it off; the others
     // keep the window's. Its text is still whatever is typed, full-width digits too.
-    const ControlSpec hp_spec{ControlKind::single_line_edit, kControlVisible | kControlTabStop | kControlDigits,
+    const ControlRequest hp_request{ControlKind::single_line_edit, kControlVisible | kControlTabStop | kControlDigits,
                               "100", 710, 240, 30, 22, 126};
-    HWND hp = static_cast<HWND>(toolkit.create_control(hp_spec));
+    HWND hp = static_cast<HWND>(toolkit.create_control(hp_request));
     HIMC none = ImmGetContext(hp);
     CHECK(none == nullptr);
     if (none != nullptr) ImmReleaseContext(hp, none);
@@ -233,13 +233,13 @@ void test_controls(Win32Toolkit& toolkit) {
     CHECK(std::string(out) == "\x82\x55\x82\x4f");
     toolkit.destroy_control(hp);
 
-    const ControlSpec button_spec{ControlKind::push_button, kControlVisible, text_reserve, 5, 70, 20, 20, 1100};
-    HWND button = static_cast<HWND>(toolkit.create_control(button_spec));
+    const ControlRequest button_request{ControlKind::push_button, kControlVisible, text_reserve, 5, 70, 20, 20, 1100};
+    HWND button = static_cast<HWND>(toolkit.create_control(button_request));
     CHECK(text_of(button) == L"\u63a7");
     CHECK((GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP) == 0);
     // A caption with "&" shows as typed: Windows is given each doubled, and the program reads
     // back its own bytes.
-    const ControlSpec move_request{ControlKind::push_button, kControlVisible, "R&D", 40, 70, 60, 20, 1203};
+    const ControlRequest move_request{ControlKind::push_button, kControlVisible, "R&D", 40, 70, 60, 20, 1203};
     HWND move = static_cast<HWND>(toolkit.create_control(move_request));
     CHECK(text_of(move) == L"R&&D");
     for (const char* caption : {"R&D", "&&&", "&\x82\xa0&"}) {
@@ -252,8 +252,8 @@ void test_controls(Win32Toolkit& toolkit) {
     toolkit.destroy_control(button);
     CHECK(!IsWindow(button));
 
-    const ControlSpec list_spec{ControlKind::drop_down_list, kControlVisible | kControlTabStop, "", 335, 239, 60, 350, 302};
-    HWND list = static_cast<HWND>(toolkit.create_control(list_spec));
+    const ControlRequest list_request{ControlKind::drop_down_list, kControlVisible | kControlTabStop, "", 335, 239, 60, 350, 302};
+    HWND list = static_cast<HWND>(toolkit.create_control(list_request));
     CHECK(toolkit.read_choice(list) == -1);
     // Items keep the order they were added in.
     const char* items[] = {"\x95\x81\x92\xca", "b", "a"};  // 普通, b, a
@@ -342,13 +342,13 @@ std::vector<HWND> children(HWND parent) {
 // What the system's annotation service makes of a name: on Windows the name a screen reader
 // reads; where the service keeps no annotation (Wine), a note says so.
 void test_annotation_service(Win32Toolkit& toolkit) {
-    const ControlSpec requests[] = {
+    const ControlRequest requests[] = {
         {ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 30, 70, 100, 22, 100},
         {ControlKind::push_button, kControlVisible, "", 485, 70, 40, 20, 1300},
         {ControlKind::drop_down_list, kControlVisible, "", 80, 60, 60, 350, 304},
     };
     const char* name = "V" "C";  // 天気
-    for (const ControlSpec& request : requests) {
+    for (const ControlRequest& request : requests) {
         HWND control = static_cast<HWND>(toolkit.create_control(request));
         toolkit.set_accessible_name(control, name);
         const std::wstring read = accessible_name(control);
@@ -449,7 +449,7 @@ void test_controls_scaled(Win32Toolkit& toolkit) {
     const int dpi_before = toolkit.dpi;
     for (const Case& c : cases) {
         toolkit.dpi = c.dpi;
-        const ControlSpec button_request{ControlKind::push_button, kControlVisible, "", c.x, c.y, c.width, c.height, 1};
+        const ControlRequest button_request{ControlKind::push_button, kControlVisible, "", c.x, c.y, c.width, c.height, 1};
         HWND button = static_cast<HWND>(toolkit.create_control(button_request));
         RECT box{};
         GetWindowRect(button, &box);
@@ -475,7 +475,7 @@ void put_on_clipboard(HWND owner, const wchar_t* text) {
 }
 
 void test_edit_refuses_what_cp932_lacks(Win32Toolkit& toolkit) {
-    const ControlSpec request{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 55, 40, 120, 22, 1000};
+    const ControlRequest request{ControlKind::single_line_edit, kControlVisible | kControlTabStop, "", 55, 40, 120, 22, 1000};
     HWND edit = static_cast<HWND>(toolkit.create_control(request));
     SetFocus(edit);
     const wchar_t typed[] = {L'A', L'\u00e9', L'\u3042', 0xD83D, 0xDE00, L'\u00a5', L'\uff71'};
