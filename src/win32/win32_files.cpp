@@ -134,6 +134,51 @@ bool final_path(const std::wstring& path, std::wstring& target, bool& made) {
     return !name.empty() || !made;
 }
 
+// Whether the file's volume has room for the file, now old bytes long, to grow to length: for a
+// file system that cannot take the room in advance.
+bool room_is_there(const std::wstring& target, LONGLONG old, LONGLONG length) {
+    if (length <= old) return true;
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
+    ULARGE_INTEGER free{};
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr)) return true;  // the write says
+    if (free.QuadPart >= static_cast<ULONGLONG>(length - old)) return true;
+    SetLastError(ERROR_DISK_FULL);
+    return false;
+}
+
+// Writes bytes over the existing file target in place, once the room for its new length is
+// taken, so that a full disk or a quota refuses before an old byte changes. For a folder that
+// takes no new file over a file that may be written.
+bool write_in_place(const std::wstring& target, const std::string& bytes) {
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER old{};
+    LARGE_INTEGER length{};
+    length.QuadPart = static_cast<LONGLONG>(bytes.size());
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &old);
+    if (ok && length.QuadPart > old.QuadPart) {
+        // The allocation changes no byte and not the length; where the system takes none in
+        // advance, the free space is looked at instead.
+        FILE_ALLOCATION_INFO room{};
+        room.AllocationSize = length;
+        if (!SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room)) {
+            const DWORD error = GetLastError();
+            ok = error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL && error != ERROR_DISK_QUOTA_EXCEEDED &&
+                 error != ERROR_FILE_TOO_LARGE && room_is_there(target, old.QuadPart, length.QuadPart);
+            if (!ok && GetLastError() != ERROR_DISK_FULL) SetLastError(error);
+        }
+    }
+    ok = ok && write_all(file, bytes);
+    if (ok && old.QuadPart > length.QuadPart) ok = SetFilePointerEx(file, length, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    ok = ok && FlushFileBuffers(file);
+    const DWORD error = GetLastError();
+    if (!CloseHandle(file) && ok) return false;
+    SetLastError(error);
+    return ok;
+}
+
 }  // namespace
 
 bool replace_file_w(const wchar_t* path, const std::string& bytes) {
@@ -155,6 +200,11 @@ bool replace_file_w(const wchar_t* path, const std::string& bytes) {
     HANDLE file = create_temp_beside(target, temp);
     bool ok = file != INVALID_HANDLE_VALUE;
     DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    // A folder that takes no new file, over a file that may be written: written in place.
+    if (!ok && error == ERROR_ACCESS_DENIED && !made && attributes != INVALID_FILE_ATTRIBUTES) {
+        if (write_in_place(target, bytes)) return true;
+        error = GetLastError();
+    }
     if (ok) {
         ok = write_all(file, bytes) && FlushFileBuffers(file);
         if (!ok) error = GetLastError();

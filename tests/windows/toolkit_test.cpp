@@ -575,8 +575,9 @@ void test_files() {
 
 // Saves through links and reads of what is no file, in a folder the harness made on the system
 // beneath Wine: link.txt leads to real\kept.txt ("older log"), linked to the folder real, and
-// pipe.txt is a named pipe that nothing writes to. The harness checks afterwards that link.txt
-// is still a link.
+// pipe.txt is a named pipe that nothing writes to, and closed (where the system beneath could make
+// it) a folder that takes no new file, holding log.txt. The harness checks afterwards that
+// link.txt is still a link.
 void test_links_made_outside(const std::wstring& folder) {
     Win32Toolkit toolkit;
     const std::wstring kept = folder + L"\\real\\kept.txt";
@@ -589,6 +590,26 @@ void test_links_made_outside(const std::wstring& folder) {
     }
     CHECK(folder_listing(folder + L"\\real") == std::vector<std::wstring>{L"kept.txt"});
     CHECK(!toolkit.read_file(path_bytes_from_wide((folder + L"\\pipe.txt").c_str()).c_str(), bytes));
+
+    // The file is written in place, shorter and then longer, and nothing is left beside it.
+    const std::wstring closed = folder + L"\\closed";
+    if (GetFileAttributesW(closed.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("note: no folder that takes no new file could be made; a save in place was not tried\n");
+        return;
+    }
+    HANDLE refused = CreateFileW((closed + L"\\new.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    CHECK(refused == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED);
+    if (refused != INVALID_HANDLE_VALUE) CloseHandle(refused);
+    const std::string log = path_bytes_from_wide((closed + L"\\log.txt").c_str());
+    for (const char* text : {"short", "a new log, longer than the older one it replaces"}) {
+        CHECK_DETAIL(toolkit.write_file(log.c_str(), text) == WriteFailure::none, text);
+        CHECK_DETAIL(toolkit.read_file(log.c_str(), bytes) && bytes == text, bytes);
+    }
+    CHECK(folder_listing(closed) == std::vector<std::wstring>{L"log.txt"});
+    // A new file there is still refused, and says why.
+    const std::string fresh = path_bytes_from_wide((closed + L"\\fresh.txt").c_str());
+    CHECK(toolkit.write_file(fresh.c_str(), "x") == WriteFailure::not_permitted);
 }
 
 // Links that Windows itself makes, where this process may make them (on Windows as administrator
