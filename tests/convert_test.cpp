@@ -22,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "browser_document.h"
 #include "convert/convert_index.h"
 #include "convert/convert_options.h"
+#include "convert/convert_run.h"
 #include "headless/encoded_logs.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
@@ -214,6 +216,92 @@ TEST_F(Convert, ManyLogsIntoAFolderWithARefusedOne) {
     const Outcome text = convert({"--out-dir", (dir / "out").string(), "--to", "text", a.string()});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "a.txt")));
+}
+
+// Logs into a folder are converted by several workers at once. What a user sees is what one
+// worker makes: each message in the inputs' order whichever log is finished first, the same
+// outputs and index, the same status.
+TEST_F(Convert, SeveralWorkersMakeWhatOneMakes) {
+    fs::create_directories(dir / "in");
+    const fs::path site = dir / "site";
+    logs_test::Generator generate{std::mt19937(5)};
+    auto match = logs_test::empty_match();
+    std::string log;
+    std::vector<std::string> inputs;
+    std::vector<fs::path> read_only;  // outputs that may not be written
+    std::string expected_err;
+    const auto message = [&](const std::string& input, const std::string& reason) {
+        expected_err += "battlenote-convert: " + input + ": " + reason + "\n";
+    };
+    for (int n = 0; n < 48; ++n) {
+        const std::string input = (dir / "in" / (std::to_string(n) + ".txt")).string();
+        inputs.push_back(input);
+        switch (n % 8) {
+        case 1:
+            message(input, std::strerror(ENOENT));
+            continue;
+        case 4:
+            copy_fixture("no_turns.txt", input);
+            message(input, "not a text log: it ends before the heading of turn 1");
+            continue;
+        case 6:
+            read_only.push_back(site / (std::to_string(n) + ".html"));
+            message(input, "cannot write " + read_only.back().string() + ": " + std::strerror(EACCES));
+            break;
+        default:
+            break;
+        }
+        generate.match(*match);
+        write_text_log(*match, log);
+        if (n % 8 == 7) {
+            // A character code page 932 lacks: converted, with a message.
+            std::string utf8;
+            ASSERT_TRUE(encoded_with_iconv(log, TextEncoding::utf8, true, utf8));
+            log = utf8.insert(utf8.find("\r\n", utf8.find("\r\n") + 2), "\xC3\xA9");
+            message(input,
+                    "some characters could not be converted to code page 932 and were replaced with a "
+                    "full-width question mark");
+        }
+        std::ofstream(input, std::ios::binary) << log;
+    }
+    std::vector<std::string> args = {"battlenote-convert", "--to", "html", "--index", "--out-dir", site.string()};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::map<std::string, std::string> one_workers_files;
+    for (const unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        fs::remove_all(site);
+        fs::create_directories(site);
+        for (const fs::path& output : read_only) {
+            std::ofstream(output) << "kept";
+            fs::permissions(output, fs::perms::owner_read);
+        }
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(out != nullptr && err != nullptr);
+        EXPECT_EQ(run_convert(static_cast<int>(args.size()), argv.data(), out, err, workers), 1);
+        std::string said(4096, '\0');
+        std::rewind(err);
+        said.resize(std::fread(said.data(), 1, said.size(), err));
+        std::fclose(out);
+        std::fclose(err);
+        EXPECT_EQ(said, expected_err);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(site)) {
+            if (!entry.is_directory()) files[fs::relative(entry.path(), site).string()] = slurp(entry.path());
+        }
+        for (const fs::path& output : read_only) EXPECT_EQ(slurp(output), "kept");
+        // 48 inputs, 12 refused before their output, and the index with its pages.
+        EXPECT_GT(files.size(), 36u + 1u);
+        if (workers == 1) {
+            one_workers_files = files;
+        } else {
+            EXPECT_TRUE(files == one_workers_files);
+        }
+    }
 }
 
 TEST_F(Convert, RefusesInputsThatAreNoTextLogAndConvertsTheOthers) {

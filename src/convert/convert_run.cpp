@@ -2,13 +2,21 @@
 // loaded, in text, wiki or HTML form.
 #include "convert/convert_run.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/convert_encoding.h"
@@ -21,11 +29,6 @@
 #include "platform/posix_files.h"
 
 namespace {
-
-// One match at a time; it is large, so it lives outside the stack. It starts zero; once a log
-// has been read into it, it must be cleared before the next, in this run or a later one.
-MatchState state;
-bool state_used = false;
 
 // Why an input was not read, in a user's words; the system's own reason where it gave one.
 const char* why_not_read(FileRead read) {
@@ -69,18 +72,6 @@ Refusal refusal_of(FileRead read) {
     if (errno == ENOENT) return Refusal::missing;
     if (errno == EACCES) return Refusal::no_permission;
     return Refusal::cannot_read;
-}
-
-void refuse(std::FILE* err, const char* path, const char* reason) {
-    std::fprintf(err, "battlenote-convert: %s: %s\n", path, reason);
-}
-
-// Reports a refused input on err and, when there is an index, keeps it there with the reason
-// for the page (and the system's words where the page has none of its own).
-void refuse(std::FILE* err, const ConvertPlan& plan, ArchiveIndex& index, const char* path,
-            const std::string& reason, Refusal refusal, std::string_view detail = {}) {
-    refuse(err, path, reason.c_str());
-    if (plan.index) add_refused(index, path, refusal, detail);
 }
 
 std::string_view page_name(const std::string& path) {
@@ -186,9 +177,121 @@ bool write_output(const std::string& path, const std::string& bytes, NameSeen se
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
+// What one worker converts with: a match and the buffers, reused from log to log, so memory
+// stays at the size of the largest file for each worker.
+struct Worker {
+    // A match is large, so it is not on the stack. calloc's fresh pages cost nothing until a
+    // log is read into them; once one has been, the match is cleared before the next.
+    struct Free {
+        void operator()(MatchState* match) const { std::free(match); }
+    };
+    std::unique_ptr<MatchState, Free> state{static_cast<MatchState*>(std::calloc(1, sizeof(MatchState)))};
+    bool state_used = false;
+    std::string input;
+    std::string output;
+    std::string scratch;
+    std::string path;
+};
+
+// What became of one input, told to the user once every input before it has been told.
+struct LogOutcome {
+    std::string message;  // for standard error, whole lines or nothing
+    bool refused = false;
+    bool converted = false;  // the worker's match and path hold it until it is told
+    Refusal refusal = Refusal::missing;
+    std::string detail;
+    std::int64_t modified = -1;
+};
+
+void refuse(LogOutcome& outcome, const char* path, const std::string& reason, Refusal refusal,
+            std::string_view detail = {}) {
+    outcome.message = "battlenote-convert: " + std::string(path) + ": " + reason + "\n";
+    outcome.refused = true;
+    outcome.refusal = refusal;
+    outcome.detail = detail;
+}
+
+// Reads input i, converts it and writes its output; the messages and the index's entry wait in
+// outcome.
+void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutcome& outcome, std::FILE* out) {
+    const char* name = plan.inputs[i];
+    MatchState& state = *worker.state;
+    struct stat info {};
+    info.st_mtime = -1;  // standard input has no date
+    if (const FileRead read = read_input(name, worker.input, plan.inputs_seen[i], info); read != FileRead::read) {
+        const Refusal refusal = refusal_of(read);
+        const std::string reason = why_not_read(read);
+        refuse(outcome, name, reason, refusal, refusal == Refusal::cannot_read ? reason : "");
+        return;
+    }
+    const long replaced = text_log_to_code_page_932(worker.input, worker.scratch);
+    if (replaced < 0) {
+        refuse(outcome, name, "cannot convert from its encoding to code page 932", Refusal::encoding);
+        return;
+    }
+    make_showable(worker.input);
+    if (read_text_log(worker.input, state, !worker.state_used) != LogReadResult::loaded) {
+        refuse(outcome, name, "not a text log: it ends before the heading of turn 1", Refusal::not_a_log);
+        return;
+    }
+    worker.state_used = true;
+    start_loaded_match(state);
+    write_log(plan.format, state, worker.output);
+    output_path(plan, i, worker.path);
+    if (!to_output_encoding(plan.encoding, plan.format == LogFormat::html, worker.output, worker.scratch)) {
+        refuse(outcome, name, "cannot convert the output to UTF-8", Refusal::utf8_output);
+        return;
+    }
+    // Every output can be made again from its input, which is never touched, so the
+    // conversion does not wait for each file to reach the disk.
+    errno = 0;
+    if (!write_output(worker.path, worker.output, plan.outputs_seen[i], out)) {
+        const std::string detail = errno != 0 ? std::strerror(errno) : "";
+        refuse(outcome, name, write_error(worker.path), Refusal::cannot_write, detail);
+        return;
+    }
+    if (replaced > 0) {
+        outcome.message = "battlenote-convert: " + std::string(name) +
+                          ": some characters could not be converted to code page 932 and were replaced "
+                          "with a full-width question mark\n";
+    }
+    outcome.converted = true;
+    // The match's date is its file's, as a file manager shows it, from the read.
+    outcome.modified = info.st_mtime;
+}
+
+// Tells the user what became of input i: its message on err and its entry in the index.
+void tell(const ConvertPlan& plan, std::size_t i, const Worker& worker, const LogOutcome& outcome,
+          ArchiveIndex& index, std::FILE* err) {
+    if (!outcome.message.empty()) std::fputs(outcome.message.c_str(), err);
+    if (!plan.index) return;
+    if (outcome.converted) {
+        add_converted(index, plan.inputs[i], page_name(worker.path), *worker.state, outcome.modified);
+    } else if (outcome.refused) {
+        add_refused(index, plan.inputs[i], outcome.refusal, outcome.detail);
+    }
+}
+
+// How many workers convert at once: the logs are independent, so one for each processor this
+// process may run on, up to four; one where there is little to share or the outputs go to one
+// stream.
+unsigned worker_count(const ConvertPlan& plan) {
+    if (plan.out_dir == nullptr || plan.inputs.size() < 2) return 1;
+    unsigned processors = 1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) processors = static_cast<unsigned>(CPU_COUNT(&set));
+    return static_cast<unsigned>(
+        std::min<std::size_t>({std::size_t{4}, std::size_t{processors == 0 ? 1 : processors}, plan.inputs.size()}));
+}
+
 }  // namespace
 
 int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    return run_convert(argc, argv, out, err, 0);
+}
+
+int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned workers) {
     ConvertPlan plan;
     std::string error;
     if (!parse_convert_arguments(argc, argv, plan, error)) {
@@ -204,69 +307,49 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err) {
         return 0;
     }
 
-    // The same buffers serve every input, so memory stays at the size of the largest file.
-    std::string input;
-    std::string output;
-    std::string scratch;
-    std::string path;
     ArchiveIndex index;
     // One entry for each input, allocated once: a large archive pays no doubling of them.
     if (plan.index) index.entries.reserve(plan.inputs.size());
-    bool refused = false;
     if (plan.out_dir != nullptr && !make_folders(plan.out_dir)) {
         std::fprintf(err, "battlenote-convert: %s: cannot make the folder: %s\n", plan.out_dir, std::strerror(errno));
         return 1;
     }
-    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
-        const char* name = plan.inputs[i];
-        struct stat info {};
-        info.st_mtime = -1;  // standard input has no date
-        if (const FileRead read = read_input(name, input, plan.inputs_seen[i], info); read != FileRead::read) {
-            const Refusal refusal = refusal_of(read);
-            const std::string reason = why_not_read(read);
-            refuse(err, plan, index, name, reason, refusal, refusal == Refusal::cannot_read ? reason : "");
-            refused = true;
-            continue;
+    const std::size_t count = plan.inputs.size();
+    if (workers == 0) workers = worker_count(plan);
+    if (plan.out_dir == nullptr) workers = 1;
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(count, 1)));
+    bool refused = false;
+
+    // Each worker takes the next input not yet taken. What became of input i is told once input
+    // i - 1's has been, so the messages and the index come in the inputs' order whatever the
+    // workers' pace; the worker holds its match until then.
+    std::atomic<std::size_t> next_input{0};
+    std::mutex telling;
+    std::condition_variable told;
+    std::size_t next_told = 0;
+    const auto work = [&] {
+        Worker worker;
+        LogOutcome outcome;
+        for (;;) {
+            const std::size_t i = next_input.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count) break;
+            outcome = LogOutcome{};
+            convert_log(plan, i, worker, outcome, out);
+            std::unique_lock<std::mutex> lock(telling);
+            told.wait(lock, [&] { return next_told == i; });
+            tell(plan, i, worker, outcome, index, err);
+            if (outcome.refused) refused = true;
+            ++next_told;
+            lock.unlock();
+            told.notify_all();
         }
-        const long replaced = text_log_to_code_page_932(input, scratch);
-        if (replaced < 0) {
-            refuse(err, plan, index, name, "cannot convert from its encoding to code page 932", Refusal::encoding);
-            refused = true;
-            continue;
-        }
-        make_showable(input);
-        if (read_text_log(input, state, !state_used) != LogReadResult::loaded) {
-            refuse(err, plan, index, name, "not a text log: it ends before the heading of turn 1", Refusal::not_a_log);
-            refused = true;
-            continue;
-        }
-        state_used = true;
-        start_loaded_match(state);
-        write_log(plan.format, state, output);
-        output_path(plan, i, path);
-        if (!to_output_encoding(plan.encoding, plan.format == LogFormat::html, output, scratch)) {
-            refuse(err, plan, index, name, "cannot convert the output to UTF-8", Refusal::utf8_output);
-            refused = true;
-            continue;
-        }
-        // Every output can be made again from its input, which is never touched, so the
-        // conversion does not wait for each file to reach the disk.
-        errno = 0;
-        if (!write_output(path, output, plan.outputs_seen[i], out)) {
-            const std::string detail = errno != 0 ? std::strerror(errno) : "";
-            refuse(err, plan, index, name, write_error(path), Refusal::cannot_write, detail);
-            refused = true;
-            continue;
-        }
-        if (replaced > 0) {
-            std::fprintf(err,
-                         "battlenote-convert: %s: some characters could not be converted to code page "
-                         "932 and were replaced with a full-width question mark\n",
-                         name);
-        }
-        // The match's date is its file's, as a file manager shows it, from the read.
-        if (plan.index) add_converted(index, name, page_name(path), state, info.st_mtime);
-    }
+    };
+    std::vector<std::thread> others;
+    others.reserve(workers - 1);
+    for (unsigned n = 1; n < workers; ++n) others.emplace_back(work);
+    work();
+    for (std::thread& other : others) other.join();
+
     if (plan.index && !write_index(plan, index, err)) refused = true;
     return refused ? 1 : 0;
 }
