@@ -258,6 +258,18 @@ bool room_is_there(int fd, const struct stat& info, std::size_t length) {
     return true;
 }
 
+// Whether a file described by info already holds the room for length bytes: no longer than it
+// is, and with blocks for the whole of it, so no hole below its end (as a file run over again
+// by the converter is). Its bytes then change where they lie, and nothing new is allocated.
+bool room_is_held(const struct stat& info, std::size_t length) {
+    if (info.st_size <= 0 || static_cast<std::uintmax_t>(length) > static_cast<std::uintmax_t>(info.st_size)) {
+        return false;
+    }
+    const std::uintmax_t block = info.st_blksize > 0 ? static_cast<std::uintmax_t>(info.st_blksize) : 512;
+    const std::uintmax_t size = static_cast<std::uintmax_t>(info.st_size);
+    return static_cast<std::uintmax_t>(info.st_blocks) * 512 >= (size + block - 1) / block * block;
+}
+
 // Writes bytes over the existing file target in place, once the room for them is taken, so that
 // a limit or a full disk refuses before an old byte changes.
 // With no_follow a link is not followed (ELOOP).
@@ -268,7 +280,7 @@ bool write_in_place(const std::string& target, std::string_view bytes, bool flus
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !may_write(info)) return close_keeping_error(fd, false);
-    if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0) {
+    if (!bytes.empty() && !room_is_held(info, bytes.size()) && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0) {
         if (errno != EOPNOTSUPP && errno != ENOSYS) {
             const int error = errno;
             // A full disk may have let part of the room be taken: the old length comes back.

@@ -57,7 +57,8 @@ enum class WriteWay {
     // An existing file is written over in place, once the room for the new length is taken (the
     // file-size limit, a quota or a full disk refuse that step before an old byte changes; where
     // the file system cannot take room in advance, the free space and the limit are checked
-    // instead). A new file is made under its own name and taken away again when its writing
+    // instead). A file no shorter than the new length whose blocks cover all of it holds the
+    // room already. A new file is made under its own name and taken away again when its writing
     // fails. For files that can always be made again, where a new file for each write costs
     // more than it saves.
     over,
