@@ -3,6 +3,7 @@
 // character boundary.
 #include "logs/text_log_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -270,7 +271,16 @@ void set_comment(char* field, std::size_t capacity, const char* begin, const cha
         return true;
     };
     char b;
-    while (next(b)) {
+    for (;;) {
+        // The bytes up to the next CR or LF are copied as they are, in one go.
+        const char* run_end = p;
+        while (run_end != end && *run_end != '\r' && *run_end != '\n') ++run_end;
+        const std::size_t run = std::min(static_cast<std::size_t>(run_end - p), capacity - n);
+        std::memcpy(field + n, p, run);
+        n += run;
+        p += run;
+        if (p != run_end) break;  // the field is full
+        if (!next(b)) break;
         bool room = true;
         if (b == '\n') {
             room = emit('\r') && emit('\n');
@@ -368,15 +378,17 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
 // Makes every text read one the program holds. The pieces are cut at their separators byte by
 // byte, so a piece may end in a lead byte whose trail began the separator, and a file may hold
 // control bytes; the team's names are matched as the file holds them before this.
-void hold_texts(MatchState& state) {
+// Turns from turns on were not read, and are empty.
+void hold_texts(MatchState& state, int turns) {
     for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
         for (int k = 0; k < kTeamSize; ++k) {
             hold_text(team[k].name);
             hold_text(team[k].item);
-            for (auto& other : team[k].other_status) hold_text(other);
+            for (int t = 0; t < turns; ++t) hold_text(team[k].other_status[t]);
         }
     }
-    for (TurnRecord& turn : state.turns) {
+    for (int t = 0; t < turns; ++t) {
+        TurnRecord& turn = state.turns[t];
         hold_text(turn.first_action);
         hold_text(turn.second_action);
         hold_text(turn.comment, true);
@@ -421,10 +433,10 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     set_comment(state.selection_comment, kSelectionText, comment_begin,
                 drop_line_breaks(comment_begin, line.begin, 2));
 
-    for (int i = 0; i < kTurns; ++i) {
-        if (!read_turn(cursor, line, state, i)) break;
+    int turns = 0;
+    while (turns < kTurns && read_turn(cursor, line, state, turns++)) {
     }
-    hold_texts(state);
+    hold_texts(state, turns);
     return LogReadResult::loaded;
 }
 

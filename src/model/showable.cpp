@@ -114,10 +114,8 @@ bool block_showable(const unsigned char* data, std::uint64_t& carry) {
     return true;
 }
 
-// The length of the longest start of bytes that is showable as it is.
-std::size_t showable_prefix(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
+// The length of the longest start of the size bytes at data that is showable as it is.
+std::size_t showable_prefix(const unsigned char* data, std::size_t size) {
     std::size_t i = 0;
     // Whole blocks first; the first block that is not showable, and the rest, are walked.
     std::uint64_t carry = 0;
@@ -151,13 +149,79 @@ std::size_t showable_prefix(const std::string& bytes) {
     return i;
 }
 
-// The width of the character at i of a text when the program holds it as it is, 0 when it
-// becomes "・".
-std::size_t held_width(const char* text, std::size_t length, std::size_t i, bool lines) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (is_sjis_lead(b)) return i + 1 < length && is_sjis_trail(static_cast<unsigned char>(text[i + 1])) ? 2 : 0;
-    const bool control = b < 0x20 && b != '\t' && !(lines && (b == '\r' || b == '\n'));
-    return is_never_shown(b) || b == 0x7F || control ? 0 : 1;
+std::size_t showable_prefix(const std::string& bytes) {
+    return showable_prefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// What each byte is where a character starts in a text the program holds, as in ByteRules, for
+// a text of one line and for a text of lines: control bytes but tab (and CR and LF in lines)
+// and 0x7F are never shown either.
+struct HeldRules {
+    unsigned char start[2][256];
+};
+
+constexpr HeldRules held_rules() {
+    HeldRules rules{};
+    for (int lines = 0; lines < 2; ++lines) {
+        for (int b = 0; b < 256; ++b) {
+            const bool control = b < 0x20 && b != '\t' && !(lines == 1 && (b == '\r' || b == '\n'));
+            rules.start[lines][b] = control || b == 0x7F ? 0 : kRules.start[b];
+        }
+    }
+    return rules;
+}
+
+constexpr HeldRules kHeld = held_rules();
+
+// The length of the longest start of the size bytes at data that is held as it is: one lookup
+// a character, and eight printable ASCII bytes at a time.
+std::size_t held_prefix(const unsigned char* data, std::size_t size, bool lines) {
+    const unsigned char* start = kHeld.start[lines ? 1 : 0];
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    while (i + 1 < size) {
+        if (data[i] < 0x80) {
+            // No byte at or above 0x80, below 0x20 or 0x7F.
+            std::uint64_t word;
+            while (i + 8 <= size && (std::memcpy(&word, data + i, 8), ((word | (word - 0x20 * ones) | (word + ones)) & highs) == 0)) {
+                i += 8;
+            }
+            if (i + 1 >= size) break;
+        }
+        const unsigned char rule = start[data[i]];
+        const bool held = (rule == 1) | ((rule == 2) & kRules.trail[data[i + 1]]);
+        if (!held) return i;
+        i += rule;
+    }
+    if (i + 1 == size && start[data[i]] == 1) ++i;
+    return i;
+}
+
+// Whether a control byte no window shows is among the size bytes at data: below 0x20 but tab
+// (and CR and LF in a text of lines), or 0x7F. No such byte is part of a two-byte character.
+bool has_hidden_control(const unsigned char* data, std::size_t size, bool lines) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i below_space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8(lines ? '\r' : '\t');
+    const __m128i lf = _mm_set1_epi8(lines ? '\n' : '\t');
+    const __m128i del = _mm_set1_epi8('\x7f');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i control = _mm_cmplt_epi8(_mm_xor_si128(v, flip), below_space);
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        const __m128i hidden = _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, del));
+        if (_mm_movemask_epi8(hidden) != 0) return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char b = data[i];
+        if ((b < 0x20 && b != '\t' && !(lines && (b == '\r' || b == '\n'))) || b == 0x7F) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -185,20 +249,23 @@ void make_showable(std::string& bytes) {
 
 std::size_t copy_held_text(char* dest, std::size_t capacity, const char* source, std::size_t length, bool lines) {
     if (capacity == 0) return 0;
-    std::size_t i = 0;
-    for (std::size_t width; i < length && (width = held_width(source, length, i, lines)) != 0;) i += width;
+    // Most texts are held already: long ones are looked at many bytes at once, the others one
+    // character at a time up to the first that is not held.
+    const auto* data = reinterpret_cast<const unsigned char*>(source);
+    std::size_t i = length >= 64 && showable_prefix(data, length) == length && !has_hidden_control(data, length, lines)
+                        ? length
+                        : held_prefix(data, length, lines);
     std::string held;
     if (i < length) {
         held.assign(source, i);
         while (i < length) {
-            const std::size_t width = held_width(source, length, i, lines);
-            if (width == 0) {
-                held += kMiddleDot;
-                ++i;
-            } else {
-                held.append(source + i, width);
-                i += width;
-            }
+            // At a character that is not held: it becomes "・", and what follows it is held up
+            // to the next such.
+            held += kMiddleDot;
+            ++i;
+            const std::size_t run = held_prefix(data + i, length - i, lines);
+            held.append(source + i, run);
+            i += run;
         }
         source = held.data();
         length = held.size();
