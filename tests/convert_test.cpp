@@ -264,42 +264,46 @@ TEST_F(Convert, SeveralWorkersMakeWhatOneMakes) {
         }
         std::ofstream(input, std::ios::binary) << log;
     }
-    std::vector<std::string> args = {"battlenote-convert", "--to", "html", "--index", "--out-dir", site.string()};
-    args.insert(args.end(), inputs.begin(), inputs.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::map<std::string, std::string> one_workers_files;
-    for (const unsigned workers : {1u, 4u}) {
-        SCOPED_TRACE(workers);
-        fs::remove_all(site);
-        fs::create_directories(site);
-        for (const fs::path& output : read_only) {
-            std::ofstream(output) << "kept";
-            fs::permissions(output, fs::perms::owner_read);
-        }
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        ASSERT_TRUE(out != nullptr && err != nullptr);
-        EXPECT_EQ(run_convert(static_cast<int>(args.size()), argv.data(), out, err, workers), 1);
-        std::string said(4096, '\0');
-        std::rewind(err);
-        said.resize(std::fread(said.data(), 1, said.size(), err));
-        std::fclose(out);
-        std::fclose(err);
-        EXPECT_EQ(said, expected_err);
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(site)) {
-            if (!entry.is_directory()) files[fs::relative(entry.path(), site).string()] = slurp(entry.path());
-        }
-        for (const fs::path& output : read_only) EXPECT_EQ(slurp(output), "kept");
-        // 48 inputs, 12 refused before their output, and the index with its pages.
-        EXPECT_GT(files.size(), 36u + 1u);
-        if (workers == 1) {
-            one_workers_files = files;
-        } else {
-            EXPECT_TRUE(files == one_workers_files);
+    // With an index, and without one, where the workers tell what became of each log apart.
+    for (const bool with_index : {true, false}) {
+        SCOPED_TRACE(with_index ? "with an index" : "without an index");
+        std::vector<std::string> args = {"battlenote-convert", "--to", "html", "--out-dir", site.string()};
+        if (with_index) args.push_back("--index");
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::map<std::string, std::string> one_workers_files;
+        for (const unsigned workers : {1u, 4u}) {
+            SCOPED_TRACE(workers);
+            fs::remove_all(site);
+            fs::create_directories(site);
+            for (const fs::path& output : read_only) {
+                std::ofstream(output) << "kept";
+                fs::permissions(output, fs::perms::owner_read);
+            }
+            std::FILE* out = std::tmpfile();
+            std::FILE* err = std::tmpfile();
+            ASSERT_TRUE(out != nullptr && err != nullptr);
+            EXPECT_EQ(run_convert(static_cast<int>(args.size()), argv.data(), out, err, workers), 1);
+            std::string said(4096, '\0');
+            std::rewind(err);
+            said.resize(std::fread(said.data(), 1, said.size(), err));
+            std::fclose(out);
+            std::fclose(err);
+            EXPECT_EQ(said, expected_err);
+            std::map<std::string, std::string> files;
+            for (const auto& entry : fs::recursive_directory_iterator(site)) {
+                if (!entry.is_directory()) files[fs::relative(entry.path(), site).string()] = slurp(entry.path());
+            }
+            for (const fs::path& output : read_only) EXPECT_EQ(slurp(output), "kept");
+            // 48 inputs, 12 refused before their output, and the index with its pages.
+            EXPECT_GE(files.size(), with_index ? 36u + 2u : 36u);
+            if (workers == 1) {
+                one_workers_files = files;
+            } else {
+                EXPECT_TRUE(files == one_workers_files);
+            }
         }
     }
 }

@@ -260,7 +260,8 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
     outcome.modified = info.st_mtime;
 }
 
-// Tells the user what became of input i: its message on err and its entry in the index.
+// Tells the user what became of input i: its message on err and, with an index, its entry there,
+// from the match and the path of the worker that converted it.
 void tell(const ConvertPlan& plan, std::size_t i, const Worker& worker, const LogOutcome& outcome,
           ArchiveIndex& index, std::FILE* err) {
     if (!outcome.message.empty()) std::fputs(outcome.message.c_str(), err);
@@ -322,7 +323,12 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
 
     // Each worker takes the next input not yet taken. What became of input i is told once input
     // i - 1's has been, so the messages and the index come in the inputs' order whatever the
-    // workers' pace; the worker holds its match until then.
+    // workers' pace. With an index the worker's match holds the entry, so the worker waits for
+    // its turn; without one, an outcome is only a message, and one that comes early waits among
+    // the next few inputs' while its worker goes on.
+    constexpr std::size_t kEarly = 32;
+    std::vector<LogOutcome> early(plan.index ? 0 : kEarly);
+    std::vector<bool> early_ready(early.size());
     std::atomic<std::size_t> next_input{0};
     std::mutex telling;
     std::condition_variable told;
@@ -336,10 +342,24 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
             outcome = LogOutcome{};
             convert_log(plan, i, worker, outcome, out);
             std::unique_lock<std::mutex> lock(telling);
-            told.wait(lock, [&] { return next_told == i; });
-            tell(plan, i, worker, outcome, index, err);
-            if (outcome.refused) refused = true;
-            ++next_told;
+            if (plan.index) {
+                told.wait(lock, [&] { return next_told == i; });
+                tell(plan, i, worker, outcome, index, err);
+                if (outcome.refused) refused = true;
+                ++next_told;
+            } else {
+                told.wait(lock, [&] { return i < next_told + kEarly; });
+                early[i % kEarly] = std::move(outcome);
+                early_ready[i % kEarly] = true;
+                while (early_ready[next_told % kEarly]) {
+                    LogOutcome& next = early[next_told % kEarly];
+                    tell(plan, next_told, worker, next, index, err);
+                    if (next.refused) refused = true;
+                    next = LogOutcome{};
+                    early_ready[next_told % kEarly] = false;
+                    ++next_told;
+                }
+            }
             lock.unlock();
             told.notify_all();
         }

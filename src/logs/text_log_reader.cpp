@@ -273,8 +273,11 @@ void set_comment(char* field, std::size_t capacity, const char* begin, const cha
     char b;
     for (;;) {
         // The bytes up to the next CR or LF are copied as they are, in one go.
-        const char* run_end = p;
-        while (run_end != end && *run_end != '\r' && *run_end != '\n') ++run_end;
+        const char* run_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (run_end == nullptr) run_end = end;
+        if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(run_end - p))) {
+            run_end = static_cast<const char*>(cr);
+        }
         const std::size_t run = std::min(static_cast<std::size_t>(run_end - p), capacity - n);
         std::memcpy(field + n, p, run);
         n += run;

@@ -29,18 +29,28 @@ FileRead kind_of(mode_t mode) {
 
 FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes, NameSeen seen,
                            struct stat* opened) {
-    bytes.clear();
+    // bytes keeps its length until the read, so that a buffer reused from file to file is not
+    // filled with zeros before each read fills it.
     // What the name stands for is known before it is opened, since opening some devices already
     // does something.
     struct stat info {};
     if (seen != NameSeen::plain_file) {
-        if (stat(path, &info) != 0) return FileRead::cannot_open;
-        if (const FileRead kind = kind_of(info.st_mode); kind != FileRead::read) return kind;
+        if (stat(path, &info) != 0) {
+            bytes.clear();
+            return FileRead::cannot_open;
+        }
+        if (const FileRead kind = kind_of(info.st_mode); kind != FileRead::read) {
+            bytes.clear();
+            return kind;
+        }
     }
     // Opened without waiting, and checked again, in case another file took the name meanwhile:
     // a named pipe with no writer would otherwise hold the open, and a device the reads.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return FileRead::cannot_open;
+    if (fd < 0) {
+        bytes.clear();
+        return FileRead::cannot_open;
+    }
     FileRead result = fstat(fd, &info) == 0 ? kind_of(info.st_mode) : FileRead::cannot_read;
     if (opened != nullptr) *opened = info;
     if (result == FileRead::read && static_cast<std::uintmax_t>(info.st_size) > limit) {
