@@ -104,13 +104,11 @@
     const area = document.getElementById('window');
     const canvas = document.getElementById('panel');
     const painted = document.getElementById('panel-texts');
-    const context = canvas.getContext('2d');
     const controls = [];  // every control made, in creation order; handle = index + 1
     let busy = false;     // a command is running (it may be waiting for a dialog)
     let dialogs_open = 0;
     let paint_wanted = false;
     let paint_scheduled = false;
-    let first_frame = true;
     // The entry screen's controls as the page holds them from its first frame, in creation
     // order, until the program, starting, adopts them in place of new ones.
     const held = [...area.querySelectorAll('[data-id]')];
@@ -423,9 +421,7 @@
     }
 
     // The panel's colours, the canvas's own in the style sheet (light, dark, or the system's
-    // forced ones), read at each paint; a change of the system's colours paints it again.
-    let ink = '#000';
-    let paper = '#fff';
+    // forced ones), read at each drawing; a change of the system's colours paints it again.
     for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
         matchMedia(query).addEventListener('change', () => {
             if (Module.calledRun) repaint();
@@ -439,12 +435,68 @@
         requestAnimationFrame(paint_now);
     }
 
+    // The panel the page holds from its first frame, its texts where the program paints them
+    // (#panel-first), stays until the program paints anything else. The canvas takes over in a
+    // quiet moment: its first drawing and the first handing of its pixels to the screen take
+    // tens of milliseconds, which the start and the first presses do not wait for.
+    let panel_first = document.getElementById('panel-first');
+    let last_paint = [];  // what the program painted last: { x, y, text } and rectangles
+    let recording = null;
+    let take_over_asked = false;
+
     // The program paints only while no command is running; a command that waits for a dialog
     // has its repaint when it ends.
     function paint_now() {
         paint_scheduled = false;
         if (busy || !paint_wanted) return;
         paint_wanted = false;
+        recording = [];
+        painted.replaceChildren();
+        Module._web_paint();
+        last_paint = recording;
+        recording = null;
+        if (panel_first && panel_first_shows(last_paint)) take_over_when_quiet();
+        else draw(last_paint);
+    }
+
+    // Whether the held panel shows what was painted: the same texts at the same places, in
+    // the same order, on the window's own ground (a rectangle over the whole area, its border
+    // outside it).
+    function panel_first_shows(paint) {
+        const spans = panel_first.children;
+        let k = 0;
+        for (const p of paint) {
+            if (p.text === undefined) {
+                if (k > 0 || p.left > -1 || p.top > -1 || p.right < 801 || p.bottom < 701) return false;
+                continue;
+            }
+            const span = spans[k++];
+            if (!span || span.textContent !== p.text || span.style.left !== p.x + 'px' || span.style.top !== p.y + 'px') return false;
+        }
+        return k === spans.length;
+    }
+
+    // A quiet moment is an idle time with no frame awaited (the browser gives up to 50 ms);
+    // after a few seconds without one, the next idle time will do.
+    const QUIET_MS = 40;
+    function take_over_when_quiet() {
+        if (take_over_asked) return;
+        take_over_asked = true;
+        if (!('requestIdleCallback' in window)) {
+            setTimeout(() => draw(last_paint), 500);
+            return;
+        }
+        const asked = performance.now();
+        const wait = (deadline) => {
+            if (!panel_first) return;
+            if (deadline.timeRemaining() < QUIET_MS && performance.now() - asked < 3000) requestIdleCallback(wait);
+            else draw(last_paint);
+        };
+        requestIdleCallback(wait);
+    }
+
+    function draw(paint) {
+        const context = canvas.getContext('2d');
         // One canvas pixel a screen pixel, at the scale the area is shown.
         const ratio = (window.devicePixelRatio || 1) * battlenoteFit.scale;
         if (canvas.width !== Math.round(800 * ratio)) {
@@ -453,35 +505,39 @@
         }
         context.setTransform(ratio, 0, 0, ratio, 0, 0);
         const colours = getComputedStyle(canvas);
-        ink = colours.color;
-        paper = colours.backgroundColor;
+        const ink = colours.color;
+        const paper = colours.backgroundColor;
         context.font = font();
         context.textBaseline = 'top';
-        painted.replaceChildren();
-        Module._web_paint();
-        if (first_frame) {
-            // The canvas takes over from the texts the page held.
-            first_frame = false;
-            document.getElementById('panel-first').remove();
+        context.lineWidth = 1;
+        for (const p of paint) {
+            context.fillStyle = paper;
+            if (p.text === undefined) {
+                const { left, top, right, bottom } = p;
+                context.fillRect(left, top, right - left, bottom - top);
+                context.strokeStyle = ink;
+                context.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+                continue;
+            }
+            const metrics = context.measureText(p.text);
+            const height = (metrics.fontBoundingBoxAscent ?? FONT_PIXELS) + (metrics.fontBoundingBoxDescent ?? 0);
+            context.fillRect(p.x, p.y, Math.ceil(metrics.width), Math.max(FONT_PIXELS, Math.ceil(height)));
+            context.fillStyle = ink;
+            context.fillText(p.text, p.x, p.y);
+        }
+        if (panel_first) {
+            panel_first.remove();
+            panel_first = null;
         }
     }
 
     function paint_rectangle(left, top, right, bottom) {
-        context.fillStyle = paper;
-        context.fillRect(left, top, right - left, bottom - top);
-        context.strokeStyle = ink;
-        context.lineWidth = 1;
-        context.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+        recording.push({ left, top, right, bottom });
     }
 
     function paint_text(x, y, bytes) {
         const text = decode(bytes);
-        const metrics = context.measureText(text);
-        const height = (metrics.fontBoundingBoxAscent ?? FONT_PIXELS) + (metrics.fontBoundingBoxDescent ?? 0);
-        context.fillStyle = paper;
-        context.fillRect(x, y, Math.ceil(metrics.width), Math.max(FONT_PIXELS, Math.ceil(height)));
-        context.fillStyle = ink;
-        context.fillText(text, x, y);
+        recording.push({ x, y, text });
         // The same text for screen readers, where it stands.
         const line = document.createElement('p');
         line.dataset.x = String(x);

@@ -33,7 +33,8 @@ function contrast(a, b) {
 // What the panel shows around the text painted at (x, y) (in the window's coordinates): the
 // ground (its most common colour) and the ink (its colour farthest from the ground), read
 // from the canvas's pixels.
-function panelColours(s, x, y, width = 80, height = 16) {
+async function panelColours(s, x, y, width = 80, height = 16) {
+    await s.canvasShown();
     return s.page.evaluate(`(() => {
         const canvas = document.getElementById('panel');
         const ratio = canvas.width / 800;

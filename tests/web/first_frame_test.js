@@ -104,6 +104,7 @@ test('the first frame holds the entry screen as the running program shows it', a
             server.release();
             const s = new ProgramRun(browser(), page);
             await s.started();
+            await s.canvasShown();
             await page.evaluate('document.activeElement.blur()');
             await page.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
             const after = await screenshot(page, `${name}_running.png`);

@@ -126,6 +126,12 @@ class ProgramRun {
         await this.page.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
     }
 
+    // Waits until the canvas shows the panel: on the entry screen, the panel the page holds
+    // shows it until the page is quiet.
+    async canvasShown() {
+        await this.page.waitFor('!document.getElementById("panel-first")');
+    }
+
     // Waits until (x, y) shows text: the panel is painted on the next frame after a command.
     async waitPainted(x, y, text) {
         const expression = `document.querySelector('#panel-texts p[data-x="${x}"][data-y="${y}"]')?.textContent`;
