@@ -476,23 +476,12 @@
         return k === spans.length;
     }
 
-    // A quiet moment is an idle time with no frame awaited (the browser gives up to 50 ms);
-    // after a few seconds without one, the next idle time will do.
-    const QUIET_MS = 40;
     function take_over_when_quiet() {
         if (take_over_asked) return;
         take_over_asked = true;
-        if (!('requestIdleCallback' in window)) {
-            setTimeout(() => draw(last_paint), 500);
-            return;
-        }
-        const asked = performance.now();
-        const wait = (deadline) => {
-            if (!panel_first) return;
-            if (deadline.timeRemaining() < QUIET_MS && performance.now() - asked < 3000) requestIdleCallback(wait);
-            else draw(last_paint);
-        };
-        requestIdleCallback(wait);
+        when_quiet(() => {
+            if (panel_first) draw(last_paint);
+        });
     }
 
     function draw(paint) {
@@ -770,19 +759,32 @@
     } catch (error) {
         previous_slot = null;
     }
-    if (navigator.locks) {
-        navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
+    // The browser's locks, asked first, keep the page waiting for the browser a moment: the page
+    // asks for its own slot's lock after the start, when idle, or before it first keeps a copy
+    // there, whichever comes first; and for the previous slot's only when there are copies.
+    let own_lock_asked = false;
+
+    function hold_own_lock() {
+        if (own_lock_asked) return;
+        own_lock_asked = true;
+        if (navigator.locks) navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
     }
+
     // Resolves with whether the previous slot is this tab's: its lock taken (and then kept, as
     // the page holds its own) within five seconds: a reloaded page under load may take a while to go.
-    const previous_slot_taken = (previous_slot === null || !navigator.locks || typeof AbortSignal.timeout !== 'function')
-        ? Promise.resolve(previous_slot !== null)
-        : new Promise((resolve) => {
-            navigator.locks.request(COPY_PREFIX + previous_slot, { signal: AbortSignal.timeout(5000) }, () => {
-                resolve(true);
-                return new Promise(() => {});
-            }).catch(() => resolve(false));
-        });
+    let previous_slot_taken = null;
+
+    function previous_slot_ours() {
+        previous_slot_taken ??= (previous_slot === null || !navigator.locks || typeof AbortSignal.timeout !== 'function')
+            ? Promise.resolve(previous_slot !== null)
+            : new Promise((resolve) => {
+                navigator.locks.request(COPY_PREFIX + previous_slot, { signal: AbortSignal.timeout(5000) }, () => {
+                    resolve(true);
+                    return new Promise(() => {});
+                }).catch(() => resolve(false));
+            });
+        return previous_slot_taken;
+    }
     let persistence_asked = false;
 
     function as_stored_text(bytes) {
@@ -804,13 +806,17 @@
         }
         // With no copy kept, the browser's locks need not be asked (a round trip to it at start).
         if (slots.length === 0) return slots;
+        // A slot's lock held, or asked for by a page that has not got it yet, is a living page's.
         const held = new Set();
         try {
-            if (navigator.locks) for (const lock of (await navigator.locks.query()).held) held.add(lock.name);
+            if (navigator.locks) {
+                const locks = await navigator.locks.query();
+                for (const lock of [...locks.held, ...locks.pending]) held.add(lock.name);
+            }
         } catch (error) {
             // Without the locks every other copy counts as ended.
         }
-        const previous_ours = await previous_slot_taken;
+        const previous_ours = await previous_slot_ours();
         return slots.filter((slot) => slot !== own_slot &&
             (slot === previous_slot ? previous_ours : !held.has(COPY_PREFIX + slot)));
     }
@@ -839,6 +845,7 @@
     }
 
     function write_own_copy(bytes) {
+        hold_own_lock();
         try {
             localStorage.setItem(COPY_PREFIX + own_slot, as_stored_text(bytes));
         } catch (error) {
@@ -970,7 +977,10 @@
                 return false;
             }
         },
-        adoptCopy: (slot) => move_copy(COPY_PREFIX + slot, COPY_PREFIX + own_slot),
+        adoptCopy: (slot) => {
+            hold_own_lock();
+            return move_copy(COPY_PREFIX + slot, COPY_PREFIX + own_slot);
+        },
         discardCopy: (slot) => move_copy(COPY_PREFIX + slot, DISCARDED_COPY),
         discardOwnCopy: () => move_copy(COPY_PREFIX + own_slot, DISCARDED_COPY),
         writeOwnCopy: write_own_copy,
@@ -1036,6 +1046,23 @@
 
     // ---- Start ------------------------------------------------------------------------------
 
+    // Work that can wait runs in a quiet moment: an idle time with no frame awaited (the browser
+    // gives up to 50 ms), or the first idle time after three seconds without one.
+    const QUIET_MS = 40;
+
+    function when_quiet(work) {
+        if (!('requestIdleCallback' in window)) {
+            setTimeout(work, 500);
+            return;
+        }
+        const asked = performance.now();
+        const wait = (deadline) => {
+            if (deadline.timeRemaining() < QUIET_MS && performance.now() - asked < 3000) requestIdleCallback(wait);
+            else work();
+        };
+        requestIdleCallback(wait);
+    }
+
     // The module the page began compiling as it arrived (index.html); where that could not be
     // (a host that does not say the file is WebAssembly), compiled from its bytes.
     function instantiate_module(imports, receive) {
@@ -1063,6 +1090,7 @@
                 globalThis.battlenoteEarlyPresses = null;
                 const pressed = Promise.all(presses.map((id) => command(id)));
                 for (const run of when_started.splice(0)) run();
+                when_quiet(hold_own_lock);
                 pressed.then(() => requestAnimationFrame(() => performance.mark('battlenote-ready')));
             });
         },
@@ -1071,12 +1099,14 @@
     const local = location.protocol === 'file:';
     if (globalThis.battlenoteModule) Module.instantiateWasm = instantiate_module;
 
-    // The service worker keeps the page's files for use offline; none runs from file://.
+    // The service worker keeps the page's files for use offline; none runs from file://. It is
+    // registered in a quiet moment once the page has loaded: after the program's start and the
+    // presses made before it.
     if (!local && 'serviceWorker' in navigator) {
         const register = () => {
             navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error));
         };
-        if (document.readyState === 'complete') register();
-        else window.addEventListener('load', register);
+        if (document.readyState === 'complete') when_quiet(register);
+        else window.addEventListener('load', () => when_quiet(register));
     }
 })();
