@@ -546,6 +546,23 @@ TEST_F(Convert, NeverWritesOverAnInput) {
         EXPECT_EQ(slurp(input), before);
         EXPECT_EQ(slurp(other), other_before);
     }
+
+    // Among many inputs, whose names are looked at by several threads, the first output that is
+    // an input is named, and nothing is written.
+    fs::create_directories(dir / "many");
+    std::vector<std::string> args = {"--to", "wiki", "--out-dir", (dir / "many").string()};
+    for (int n = 0; n < 100; ++n) {
+        args.push_back(copy_fixture("example.txt", dir / "many" / ("m" + std::to_string(n) + ".txt")).string());
+    }
+    for (const char* wiki : {"m90.wiki.txt", "m80.wiki.txt"}) {
+        args.push_back(copy_fixture("hand_edited.txt", dir / "many" / wiki).string());
+    }
+    const Outcome run = convert(args);
+    EXPECT_EQ(run.status, 2);
+    const std::string named = (dir / "many" / "m80.wiki.txt").string();
+    EXPECT_EQ(run.err.rfind("battlenote-convert: the output " + named + " is one of the inputs;", 0), 0u) << run.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "many"), fs::directory_iterator()), 102);
+    EXPECT_EQ(slurp(dir / "many" / "m80.wiki.txt"), read_fixture("hand_edited.txt"));
 }
 
 TEST_F(Convert, UsageErrors) {

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "convert/convert_parallel.h"
 
 namespace {
 
@@ -329,32 +332,52 @@ NameSeen look_at_output(const char* path, FileId& id, bool& known) {
     return S_ISREG(info.st_mode) ? NameSeen::plain_file : NameSeen::unknown;
 }
 
+// Fewer names than this are looked at by one thread: starting others would cost more.
+constexpr std::size_t kNamesForThreads = 64;
+
 bool check_outputs(ConvertPlan& plan, std::string& error) {
     // Files are compared by identity, so another name, a link or a relative path of an input
     // counts as that input. Each name is looked at once, and what was seen is kept for the
-    // conversion.
+    // conversion. A large archive's names are looked at by several threads at once.
+    const std::size_t count = plan.inputs.size();
+    const unsigned threads = count >= kNamesForThreads ? usable_processors() : 1;
+    std::vector<FileId> ids(count);
+    std::vector<char> id_known(count, 0);
+    plan.inputs_seen.assign(count, NameSeen::unknown);
+    plan.outputs_seen.assign(count, NameSeen::unknown);
+    in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            struct stat info {};
+            if (is_standard_stream(plan.inputs[i]) || stat(plan.inputs[i], &info) != 0) continue;
+            ids[i] = {info.st_dev, info.st_ino};
+            id_known[i] = 1;
+            if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
+        }
+    });
     std::vector<FileId> inputs;
-    inputs.reserve(plan.inputs.size());
-    plan.inputs_seen.assign(plan.inputs.size(), NameSeen::unknown);
-    plan.outputs_seen.assign(plan.inputs.size(), NameSeen::unknown);
-    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
-        struct stat info {};
-        if (is_standard_stream(plan.inputs[i]) || stat(plan.inputs[i], &info) != 0) continue;
-        inputs.push_back({info.st_dev, info.st_ino});
-        if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
+    inputs.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (id_known[i] != 0) inputs.push_back(ids[i]);
     }
     std::sort(inputs.begin(), inputs.end());
-    std::string path;
-    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
-        output_path(plan, i, path);
-        if (is_standard_stream(path.c_str())) continue;
-        FileId id;
-        bool known = false;
-        plan.outputs_seen[i] = look_at_output(path.c_str(), id, known);
-        if (known && std::binary_search(inputs.begin(), inputs.end(), id)) {
-            error = "the output " + path + " is one of the inputs";
-            return false;
+    std::vector<char> output_is_input(count, 0);
+    in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
+        std::string path;
+        for (std::size_t i = begin; i < end; ++i) {
+            output_path(plan, i, path);
+            if (is_standard_stream(path.c_str())) continue;
+            FileId id;
+            bool known = false;
+            plan.outputs_seen[i] = look_at_output(path.c_str(), id, known);
+            output_is_input[i] = known && std::binary_search(inputs.begin(), inputs.end(), id) ? 1 : 0;
         }
+    });
+    std::string path;
+    // The first such output is named, as when the names are looked at one after another.
+    if (const auto first = std::find(output_is_input.begin(), output_is_input.end(), 1); first != output_is_input.end()) {
+        output_path(plan, static_cast<std::size_t>(first - output_is_input.begin()), path);
+        error = "the output " + path + " is one of the inputs";
+        return false;
     }
     if (plan.out_dir == nullptr) return true;
     if (plan.index) {

@@ -2,7 +2,6 @@
 // loaded, in text, wiki or HTML form.
 #include "convert/convert_run.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 
 #include "convert/convert_encoding.h"
 #include "convert/convert_index.h"
+#include "convert/convert_parallel.h"
 #include "convert/convert_options.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
@@ -278,12 +278,7 @@ void tell(const ConvertPlan& plan, std::size_t i, const Worker& worker, const Lo
 // stream.
 unsigned worker_count(const ConvertPlan& plan) {
     if (plan.out_dir == nullptr || plan.inputs.size() < 2) return 1;
-    unsigned processors = 1;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) processors = static_cast<unsigned>(CPU_COUNT(&set));
-    return static_cast<unsigned>(
-        std::min<std::size_t>({std::size_t{4}, std::size_t{processors == 0 ? 1 : processors}, plan.inputs.size()}));
+    return static_cast<unsigned>(std::min<std::size_t>(usable_processors(), plan.inputs.size()));
 }
 
 }  // namespace
