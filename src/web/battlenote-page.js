@@ -122,7 +122,7 @@
     }
 
     function lines_from_crlf(text) {
-        return text.replace(/\r\n?/g, '\n');
+        return text.includes('\r') ? text.replace(/\r\n?/g, '\n') : text;
     }
 
     // Keeps an edit to what code page 932 holds, whichever way the text came in.
