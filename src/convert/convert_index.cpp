@@ -784,38 +784,24 @@ bool natural_less(std::string_view a, std::string_view b) {
 }
 
 
-void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchState& state,
-                   std::int64_t modified) {
-    IndexEntry entry;
-    set_path(index, entry, path);
-    entry.page_at = pooled(index.paths, page, entry.page_size);
-    char text[32];
-    if (modified >= 0 && local_day_and_time(modified, entry.day, text)) entry.modified = modified;
-    NameTable& names = index.names;
-    const std::uint32_t empty = intern(names, "");
-    entry.self_player = intern(names, field_text(state.self_player_name));
-    entry.opponent_player = intern(names, field_text(state.opponent_player_name));
-    for (int p = 0; p < kPicks; ++p) {
-        entry.picks[p] = intern(names, field_text(team_entry(state.self_team, state.chosen[p]).name));
-    }
-    entry.opponent_lead = intern(names, field_text(team_entry(state.opponent_team, state.opponent_lead).name));
+void summarize(const MatchState& state, MatchSummary& summary) {
+    summary.names.clear();
+    int n = 0;
+    const auto add = [&](std::string_view name) {
+        summary.names.append(name);
+        summary.name_end[n++] = static_cast<std::uint16_t>(summary.names.size());
+    };
+    add(field_text(state.self_player_name));
+    add(field_text(state.opponent_player_name));
+    for (int p = 0; p < kPicks; ++p) add(field_text(team_entry(state.self_team, state.chosen[p]).name));
+    add(field_text(team_entry(state.opponent_team, state.opponent_lead).name));
+    for (const CreatureRecord& creature : state.opponent_team) add(field_text(creature.name));
+    for (const CreatureRecord& creature : state.self_team) add(field_text(creature.name));
     const int turn_count = turns_to_write(state);
-    entry.turns = static_cast<std::uint8_t>(turn_count);
-    for (auto* list : {&entry.opponent_six, &entry.opponent_in_play, &entry.self_unpicked}) {
-        std::fill(std::begin(*list), std::end(*list), kNoName);
-    }
-    for (int i = 0; i < kTeamSize; ++i) {
-        add_distinct(entry.opponent_six, intern(names, field_text(state.opponent_team[i].name)), empty);
-        const std::uint32_t own = intern(names, field_text(state.self_team[i].name));
-        if (std::find(std::begin(entry.picks), std::end(entry.picks), own) == std::end(entry.picks)) {
-            add_distinct(entry.self_unpicked, own, empty);
-        }
-    }
-    entry.curve_at = static_cast<std::uint32_t>(index.curves.size());
+    summary.turns = static_cast<std::uint8_t>(turn_count);
     for (int t = 0; t < turn_count; ++t) {
         const TurnRecord& turn = state.turns[t];
-        add_distinct(entry.opponent_in_play,
-                     intern(names, field_text(team_entry(state.opponent_team, turn.opponent_active).name)), empty);
+        summary.opponent_active[t] = static_cast<std::uint8_t>(team_index(turn.opponent_active));
         // HP outside 0-100 (a hand-edited log) is drawn at the nearer end.
         const int active[2] = {team_index(turn.self_active), team_index(turn.opponent_active)};
         const CreatureRecord* teams[2] = {state.self_team, state.opponent_team};
@@ -823,9 +809,46 @@ void add_converted(ArchiveIndex& index, const char* path, std::string_view page,
             const int hp = std::clamp(teams[side][active[side]].hp_percent[t], 0, 100);
             const bool came_in = t > 0 && active[side] != team_index(side == 0 ? state.turns[t - 1].self_active
                                                                                 : state.turns[t - 1].opponent_active);
-            index.curves += static_cast<char>(hp | (came_in ? kCameIn : 0));
+            summary.curve[2 * t + side] = static_cast<std::uint8_t>(hp | (came_in ? kCameIn : 0));
         }
     }
+}
+
+void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchSummary& summary,
+                   std::int64_t modified) {
+    IndexEntry entry;
+    set_path(index, entry, path);
+    entry.page_at = pooled(index.paths, page, entry.page_size);
+    char text[32];
+    if (modified >= 0 && local_day_and_time(modified, entry.day, text)) entry.modified = modified;
+    NameTable& names = index.names;
+    const auto name = [&](int n) {
+        const std::size_t begin = n == 0 ? 0 : summary.name_end[n - 1];
+        return intern(names, std::string_view(summary.names).substr(begin, summary.name_end[n] - begin));
+    };
+    constexpr int kPlayers = 0, kPicksAt = 2, kLeadAt = kPicksAt + kPicks, kOpponentSix = kLeadAt + 1,
+                  kOwnSix = kOpponentSix + kTeamSize;
+    const std::uint32_t empty = intern(names, "");
+    entry.self_player = name(kPlayers);
+    entry.opponent_player = name(kPlayers + 1);
+    for (int p = 0; p < kPicks; ++p) entry.picks[p] = name(kPicksAt + p);
+    entry.opponent_lead = name(kLeadAt);
+    entry.turns = summary.turns;
+    for (auto* list : {&entry.opponent_six, &entry.opponent_in_play, &entry.self_unpicked}) {
+        std::fill(std::begin(*list), std::end(*list), kNoName);
+    }
+    for (int i = 0; i < kTeamSize; ++i) {
+        add_distinct(entry.opponent_six, name(kOpponentSix + i), empty);
+        const std::uint32_t own = name(kOwnSix + i);
+        if (std::find(std::begin(entry.picks), std::end(entry.picks), own) == std::end(entry.picks)) {
+            add_distinct(entry.self_unpicked, own, empty);
+        }
+    }
+    entry.curve_at = static_cast<std::uint32_t>(index.curves.size());
+    for (int t = 0; t < summary.turns; ++t) {
+        add_distinct(entry.opponent_in_play, name(kOpponentSix + summary.opponent_active[t]), empty);
+    }
+    index.curves.append(reinterpret_cast<const char*>(summary.curve), 2 * static_cast<std::size_t>(summary.turns));
     index.entries.push_back(entry);
 }
 

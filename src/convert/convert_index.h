@@ -82,9 +82,26 @@ struct ArchiveIndex {
 // 試合10), everything else by bytes; names that differ only in leading zeros by bytes.
 bool natural_less(std::string_view a, std::string_view b);
 
-// Adds the input at path, read into the loaded match state and written as the page page (a file
-// name beside the index); modified is when the file was last changed, or -1 when not known.
-void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchState& state,
+// What the index takes of a loaded match: its names and each turn's creatures in play and HP, a
+// few hundred bytes, so that the match state can take the next log before the entry is added.
+struct MatchSummary {
+    // The names, one after another: both players, the picks in order, the opponent's lead, the
+    // opponent's six and the user's six; name_end[n] is where name n ends.
+    static constexpr int kNames = 2 + kPicks + 1 + 2 * kTeamSize;
+    std::string names;
+    std::uint16_t name_end[kNames] = {};
+    std::uint8_t turns = 0;
+    std::uint8_t opponent_active[kTurns] = {};  // each turn's, an index into the opponent's six
+    std::uint8_t curve[2 * kTurns] = {};        // each turn's two bytes, as ArchiveIndex::curves
+};
+
+// Takes the summary of a loaded match state.
+void summarize(const MatchState& state, MatchSummary& summary);
+
+// Adds the input at path, read into a match summarized in summary and written as the page page
+// (a file name beside the index); modified is when the file was last changed, or -1 when not
+// known.
+void add_converted(ArchiveIndex& index, const char* path, std::string_view page, const MatchSummary& summary,
                    std::int64_t modified);
 // Adds the input at path, refused; detail is the system's reason where it gave one, or empty.
 void add_refused(ArchiveIndex& index, const char* path, Refusal refusal, std::string_view detail);

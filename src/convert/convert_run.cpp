@@ -197,10 +197,13 @@ struct Worker {
 struct LogOutcome {
     std::string message;  // for standard error, whole lines or nothing
     bool refused = false;
-    bool converted = false;  // the worker's match and path hold it until it is told
+    bool converted = false;
     Refusal refusal = Refusal::missing;
     std::string detail;
+    // With an index: what it keeps of a converted log.
     std::int64_t modified = -1;
+    std::string page;
+    MatchSummary summary;
 };
 
 void refuse(LogOutcome& outcome, const char* path, const std::string& reason, Refusal refusal,
@@ -256,18 +259,20 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
                           "with a full-width question mark\n";
     }
     outcome.converted = true;
-    // The match's date is its file's, as a file manager shows it, from the read.
-    outcome.modified = info.st_mtime;
+    if (plan.index) {
+        // The match's date is its file's, as a file manager shows it, from the read.
+        outcome.modified = info.st_mtime;
+        outcome.page = page_name(worker.path);
+        summarize(state, outcome.summary);
+    }
 }
 
-// Tells the user what became of input i: its message on err and, with an index, its entry there,
-// from the match and the path of the worker that converted it.
-void tell(const ConvertPlan& plan, std::size_t i, const Worker& worker, const LogOutcome& outcome,
-          ArchiveIndex& index, std::FILE* err) {
+// Tells the user what became of input i: its message on err and, with an index, its entry there.
+void tell(const ConvertPlan& plan, std::size_t i, const LogOutcome& outcome, ArchiveIndex& index, std::FILE* err) {
     if (!outcome.message.empty()) std::fputs(outcome.message.c_str(), err);
     if (!plan.index) return;
     if (outcome.converted) {
-        add_converted(index, plan.inputs[i], page_name(worker.path), *worker.state, outcome.modified);
+        add_converted(index, plan.inputs[i], outcome.page, outcome.summary, outcome.modified);
     } else if (outcome.refused) {
         add_refused(index, plan.inputs[i], outcome.refusal, outcome.detail);
     }
@@ -318,12 +323,11 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
 
     // Each worker takes the next input not yet taken. What became of input i is told once input
     // i - 1's has been, so the messages and the index come in the inputs' order whatever the
-    // workers' pace. With an index the worker's match holds the entry, so the worker waits for
-    // its turn; without one, an outcome is only a message, and one that comes early waits among
-    // the next few inputs' while its worker goes on.
+    // workers' pace: an outcome that comes early waits among the next few inputs' while its
+    // worker goes on.
     constexpr std::size_t kEarly = 32;
-    std::vector<LogOutcome> early(plan.index ? 0 : kEarly);
-    std::vector<bool> early_ready(early.size());
+    std::vector<LogOutcome> early(kEarly);
+    std::vector<bool> early_ready(kEarly);
     std::atomic<std::size_t> next_input{0};
     std::mutex telling;
     std::condition_variable told;
@@ -337,23 +341,16 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
             outcome = LogOutcome{};
             convert_log(plan, i, worker, outcome, out);
             std::unique_lock<std::mutex> lock(telling);
-            if (plan.index) {
-                told.wait(lock, [&] { return next_told == i; });
-                tell(plan, i, worker, outcome, index, err);
-                if (outcome.refused) refused = true;
+            told.wait(lock, [&] { return i < next_told + kEarly; });
+            early[i % kEarly] = std::move(outcome);
+            early_ready[i % kEarly] = true;
+            while (early_ready[next_told % kEarly]) {
+                LogOutcome& next = early[next_told % kEarly];
+                tell(plan, next_told, next, index, err);
+                if (next.refused) refused = true;
+                next = LogOutcome{};
+                early_ready[next_told % kEarly] = false;
                 ++next_told;
-            } else {
-                told.wait(lock, [&] { return i < next_told + kEarly; });
-                early[i % kEarly] = std::move(outcome);
-                early_ready[i % kEarly] = true;
-                while (early_ready[next_told % kEarly]) {
-                    LogOutcome& next = early[next_told % kEarly];
-                    tell(plan, next_told, worker, next, index, err);
-                    if (next.refused) refused = true;
-                    next = LogOutcome{};
-                    early_ready[next_told % kEarly] = false;
-                    ++next_told;
-                }
             }
             lock.unlock();
             told.notify_all();
