@@ -354,11 +354,13 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
             if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
         }
     });
-    std::vector<FileId> inputs;
-    inputs.reserve(count);
+    // The identities known, sorted, in the same vector.
+    std::vector<FileId>& inputs = ids;
+    std::size_t known_count = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (id_known[i] != 0) inputs.push_back(ids[i]);
+        if (id_known[i] != 0) inputs[known_count++] = ids[i];
     }
+    inputs.resize(known_count);
     std::sort(inputs.begin(), inputs.end());
     std::vector<char> output_is_input(count, 0);
     in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
