@@ -752,19 +752,27 @@
     const RECORD_PREFIX = 'battlenote:record:';
     const SLOT_KEY = 'battlenote:slot';
     const own_slot = `${Date.now()}-${Math.floor(Math.random() * 1e9)}`;
-    let previous_slot = null;
-    try {
-        previous_slot = sessionStorage.getItem(SLOT_KEY);
-        sessionStorage.setItem(SLOT_KEY, own_slot);
-    } catch (error) {
-        previous_slot = null;
+    // The tab's memory is read, and given this page's slot, only once there are copies or this
+    // page keeps one: the first read of the session's storage waits for the browser.
+    let previous_slot;
+
+    function remember_slot() {
+        if (previous_slot !== undefined) return;
+        try {
+            previous_slot = sessionStorage.getItem(SLOT_KEY);
+            sessionStorage.setItem(SLOT_KEY, own_slot);
+        } catch (error) {
+            previous_slot = null;
+        }
     }
+
     // The browser's locks, asked first, keep the page waiting for the browser a moment: the page
     // asks for its own slot's lock after the start, when idle, or before it first keeps a copy
     // there, whichever comes first; and for the previous slot's only when there are copies.
     let own_lock_asked = false;
 
     function hold_own_lock() {
+        remember_slot();
         if (own_lock_asked) return;
         own_lock_asked = true;
         if (navigator.locks) navigator.locks.request(COPY_PREFIX + own_slot, () => new Promise(() => {})).catch(() => {});
@@ -775,6 +783,7 @@
     let previous_slot_taken = null;
 
     function previous_slot_ours() {
+        remember_slot();
         previous_slot_taken ??= (previous_slot === null || !navigator.locks || typeof AbortSignal.timeout !== 'function')
             ? Promise.resolve(previous_slot !== null)
             : new Promise((resolve) => {
@@ -806,6 +815,7 @@
         }
         // With no copy kept, the browser's locks need not be asked (a round trip to it at start).
         if (slots.length === 0) return slots;
+        remember_slot();
         // A slot's lock held, or asked for by a page that has not got it yet, is a living page's.
         const held = new Set();
         try {
