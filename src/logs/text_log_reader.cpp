@@ -175,18 +175,32 @@ bool begins_with(const char*& p, const char* end, const char* text, std::size_t 
     return true;
 }
 
+// The lengths of a team's names and items, which stay as they are while the turns are read.
+struct TeamLengths {
+    std::size_t name[kTeamSize];
+    std::size_t item[kTeamSize];
+};
+
+TeamLengths lengths_of(const CreatureRecord (&team)[kTeamSize]) {
+    TeamLengths lengths{};
+    for (int k = 0; k < kTeamSize; ++k) {
+        lengths.name[k] = strnlen(team[k].name, kShortText);
+        lengths.item[k] = strnlen(team[k].item, kShortText);
+    }
+    return lengths;
+}
+
 // The team entry whose written form, "name＠item " for the user's side and "name " for the
 // opponent's, begins [p, end): the longest such form, the first entry among equal ones; -1 when
 // none fits. after receives the position after the form. Names and items may hold spaces, so the
 // team itself tells where the name ends.
-int find_by_form(const CreatureRecord (&team)[kTeamSize], bool with_item, const char* p,
-                 const char* end, const char*& after) {
+int find_by_form(const CreatureRecord (&team)[kTeamSize], const TeamLengths& lengths, bool with_item,
+                 const char* p, const char* end, const char*& after) {
     int found = -1;
     for (int k = 0; k < kTeamSize; ++k) {
         const char* q = p;
-        if (!begins_with(q, end, team[k].name, strnlen(team[k].name, kShortText))) continue;
-        if (with_item && !(begins_with(q, end, log_at, 2) &&
-                           begins_with(q, end, team[k].item, strnlen(team[k].item, kShortText)))) {
+        if (!begins_with(q, end, team[k].name, lengths.name[k])) continue;
+        if (with_item && !(begins_with(q, end, log_at, 2) && begins_with(q, end, team[k].item, lengths.item[k]))) {
             continue;
         }
         if (!begins_with(q, end, " ", 1)) continue;
@@ -199,11 +213,11 @@ int find_by_form(const CreatureRecord (&team)[kTeamSize], bool with_item, const 
 }
 
 // "自分:name＠item HP％ status other"
-void read_self_state(const Line& line, MatchState& state, int i) {
+void read_self_state(const Line& line, MatchState& state, const TeamLengths& lengths, int i) {
     TurnRecord& turn = state.turns[i];
     const char* name = at(line, 5);
     const char* hp = nullptr;
-    int k = find_by_form(state.self_team, true, name, line.end, hp);
+    int k = find_by_form(state.self_team, lengths, true, name, line.end, hp);
     if (k < 0) {
         // No entry's form fits: the name ends at the first "＠", the item at the space after it.
         const char* mark = find_pair(name, line.end, log_at);
@@ -221,11 +235,11 @@ void read_self_state(const Line& line, MatchState& state, int i) {
 }
 
 // "相手:name HP％ status other"
-void read_opponent_state(const Line& line, MatchState& state, int i) {
+void read_opponent_state(const Line& line, MatchState& state, const TeamLengths& lengths, int i) {
     TurnRecord& turn = state.turns[i];
     const char* name = at(line, 5);
     const char* hp = nullptr;
-    int k = find_by_form(state.opponent_team, false, name, line.end, hp);
+    int k = find_by_form(state.opponent_team, lengths, false, name, line.end, hp);
     if (k < 0) {
         // No entry's form fits: the name ends at the first space.
         const char* space = find_byte(name, line.end, ' ');
@@ -343,17 +357,18 @@ void clear_match(MatchState& state) {
 }
 
 // Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
-// otherwise heading holds the next turn's heading.
-bool read_turn(Cursor& cursor, Line& heading, MatchState& state, int i) {
+// otherwise heading holds the next turn's heading. teams holds the lengths of the names and
+// items of the user's team, then of the opponent's.
+bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengths (&teams)[2], int i) {
     TurnRecord& turn = state.turns[i];
     state.turn_committed[i] = 1;
     turn.weather = read_weather(heading);
 
     Line line;
     if (!read_line(cursor, line)) return false;
-    read_self_state(line, state, i);
+    read_self_state(line, state, teams[0], i);
     if (!read_line(cursor, line)) return false;
-    read_opponent_state(line, state, i);
+    read_opponent_state(line, state, teams[1], i);
     if (!read_line(cursor, line)) return false;
     const bool self_first = line.end - line.begin >= 4 && std::memcmp(line.begin, reader_self_side, 4) == 0;
     turn.opponent_first = self_first ? 0 : 1;
@@ -436,8 +451,9 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     set_comment(state.selection_comment, kSelectionText, comment_begin,
                 drop_line_breaks(comment_begin, line.begin, 2));
 
+    const TeamLengths teams[2] = {lengths_of(state.self_team), lengths_of(state.opponent_team)};
     int turns = 0;
-    while (turns < kTurns && read_turn(cursor, line, state, turns++)) {
+    while (turns < kTurns && read_turn(cursor, line, state, teams, turns++)) {
     }
     hold_texts(state, turns);
     return LogReadResult::loaded;
