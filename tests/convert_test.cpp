@@ -363,12 +363,15 @@ TEST_F(Convert, AnOutputThatCannotBeWrittenIsARefusal) {
 // and the converter goes on with the next log rather than being ended by SIGXFSZ. An output that
 // was there keeps its old bytes; one that was not is not left behind cut short.
 TEST_F(Convert, AnOutputPastTheFileSizeLimitIsARefusal) {
-    for (const bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "over an existing output" : "a new output");
+    // An old output shorter than the new one, and one longer than the new one and the limit.
+    for (const std::size_t old_size : {std::size_t{0}, std::size_t{17}, std::size_t{1000}}) {
+        const bool existed = old_size > 0;
+        SCOPED_TRACE(existed ? "over an existing output of " + std::to_string(old_size) + " bytes" : "a new output");
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
         const fs::path refused = dir / "out" / "hand_edited.txt";
-        const std::string old_bytes = "an older output\r\n";
+        std::string old_bytes = "an older output\r\n";
+        old_bytes.resize(old_size, 'x');
         if (existed) std::ofstream(refused, std::ios::binary) << old_bytes;
         rlimit before {};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);

@@ -243,16 +243,22 @@ bool make_new_file(const std::string& target, std::string& temp, int& fd, int& l
     return false;
 }
 
+// Whether length is past the file-size limit (ulimit -f); EFBIG then.
+bool past_file_size_limit(std::size_t length) {
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        static_cast<std::uintmax_t>(length) <= static_cast<std::uintmax_t>(limit.rlim_cur)) {
+        return false;
+    }
+    errno = EFBIG;
+    return true;
+}
+
 // Whether the file open as fd, described by info, can grow to length: within the file-size
 // limit, and with the blocks it lacks free on its file system. For a file system that cannot
 // take the room in advance; EFBIG or ENOSPC when not.
 bool room_is_there(int fd, const struct stat& info, std::size_t length) {
-    rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<std::uintmax_t>(length) > static_cast<std::uintmax_t>(limit.rlim_cur)) {
-        errno = EFBIG;
-        return false;
-    }
+    if (past_file_size_limit(length)) return false;
     struct statvfs space {};
     if (fstatvfs(fd, &space) != 0) return true;  // nothing known: the write says
     const std::uintmax_t block = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
@@ -290,6 +296,12 @@ bool write_in_place(const std::string& target, std::string_view bytes, bool flus
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !may_write(info)) return close_keeping_error(fd, false);
+    // Taking room within the old length does not ask the file-size limit, which would refuse
+    // the write half-way: it is asked first.
+    if (static_cast<std::uintmax_t>(bytes.size()) <= static_cast<std::uintmax_t>(info.st_size) &&
+        past_file_size_limit(bytes.size())) {
+        return close_keeping_error(fd, false);
+    }
     if (!bytes.empty() && !room_is_held(info, bytes.size()) && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0) {
         if (errno != EOPNOTSUPP && errno != ENOSYS) {
             const int error = errno;
