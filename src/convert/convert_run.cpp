@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -187,6 +188,9 @@ struct Worker {
     };
     std::unique_ptr<MatchState, Free> state{static_cast<MatchState*>(std::calloc(1, sizeof(MatchState)))};
     bool state_used = false;
+    Worker() {
+        if (!state) throw std::bad_alloc();
+    }
     std::string input;
     std::string output;
     std::string scratch;
