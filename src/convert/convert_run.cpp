@@ -13,16 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "convert/convert_encoding.h"
 #include "convert/convert_index.h"
-#include "convert/convert_parallel.h"
 #include "convert/convert_options.h"
+#include "convert/convert_parallel.h"
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "model/read_limit.h"
