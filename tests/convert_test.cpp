@@ -308,6 +308,30 @@ TEST_F(Convert, SeveralWorkersMakeWhatOneMakes) {
     }
 }
 
+// Where the system starts no more threads (a process limit), the converter does all the work on
+// the one it has: the same outputs, no abort.
+TEST_F(Convert, NoThreadToBeHadIsNoFault) {
+    if (geteuid() != 0) GTEST_SKIP() << "the process limit is set for nobody, which only root may become";
+    if (access("/usr/bin/setpriv", X_OK) != 0 || access("/usr/bin/prlimit", X_OK) != 0) {
+        GTEST_SKIP() << "no setpriv or prlimit";
+    }
+    fs::permissions(dir, fs::perms::all);
+    std::vector<std::string> args = {"--to", "html", "--out-dir", (dir / "out").string()};
+    // Enough names for their check to be shared out too.
+    for (int n = 0; n < 80; ++n) {
+        args.push_back(copy_fixture("example.txt", dir / (std::to_string(n) + ".txt")).string());
+    }
+    run_as = {"/usr/bin/prlimit", "--nproc=1:1", "/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+              "--clear-groups"};
+    const Outcome run = convert(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string expected = read_fixture("example.html");
+    for (int n = 0; n < 80; ++n) {
+        EXPECT_TRUE(same_log(expected, slurp(dir / "out" / (std::to_string(n) + ".html")))) << n;
+    }
+}
+
 TEST_F(Convert, RefusesInputsThatAreNoTextLogAndConvertsTheOthers) {
     fs::create_directories(dir / "out");
     const fs::path good = copy_fixture("example.txt", dir / "good.txt");

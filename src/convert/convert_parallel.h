@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,12 @@ void in_parts(std::size_t count, unsigned threads, const Part& part) {
     std::vector<std::thread> others;
     others.reserve(parts - 1);
     for (std::size_t n = 1; n < parts; ++n) {
-        others.emplace_back([&part, n, parts, count] { part(count * n / parts, count * (n + 1) / parts); });
+        // A part no thread can be started for is done here, before the first.
+        try {
+            others.emplace_back([&part, n, parts, count] { part(count * n / parts, count * (n + 1) / parts); });
+        } catch (const std::system_error&) {
+            part(count * n / parts, count * (n + 1) / parts);
+        }
     }
     part(0, count / parts);
     for (std::thread& other : others) other.join();

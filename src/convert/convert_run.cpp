@@ -16,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -362,7 +363,14 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
     };
     std::vector<std::thread> others;
     others.reserve(workers - 1);
-    for (unsigned n = 1; n < workers; ++n) others.emplace_back(work);
+    for (unsigned n = 1; n < workers; ++n) {
+        // A worker the system cannot start leaves its logs to the others.
+        try {
+            others.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& other : others) other.join();
 
