@@ -321,7 +321,10 @@ TEST_F(Convert, NoThreadToBeHadIsNoFault) {
     for (int n = 0; n < 80; ++n) {
         args.push_back(copy_fixture("example.txt", dir / (std::to_string(n) + ".txt")).string());
     }
-    run_as = {"/usr/bin/prlimit", "--nproc=1:1", "/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+    // The leak checker of a sanitizer build needs a thread of its own at the exit.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    run_as = {"/usr/bin/env", std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0",
+              "/usr/bin/prlimit", "--nproc=1:1", "/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
               "--clear-groups"};
     const Outcome run = convert(args);
     EXPECT_EQ(run.status, 0) << run.err;
