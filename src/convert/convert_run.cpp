@@ -201,8 +201,7 @@ struct Worker {
 // What became of one input, told to the user once every input before it has been told.
 struct LogOutcome {
     std::string message;  // for standard error, whole lines or nothing
-    bool refused = false;
-    bool converted = false;
+    bool refused = false;  // or else converted
     Refusal refusal = Refusal::missing;
     std::string detail;
     // With an index: what it keeps of a converted log.
@@ -263,7 +262,6 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
                           ": some characters could not be converted to code page 932 and were replaced "
                           "with a full-width question mark\n";
     }
-    outcome.converted = true;
     if (plan.index) {
         // The match's date is its file's, as a file manager shows it, from the read.
         outcome.modified = info.st_mtime;
@@ -276,19 +274,19 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
 void tell(const ConvertPlan& plan, std::size_t i, const LogOutcome& outcome, ArchiveIndex& index, std::FILE* err) {
     if (!outcome.message.empty()) std::fputs(outcome.message.c_str(), err);
     if (!plan.index) return;
-    if (outcome.converted) {
-        add_converted(index, plan.inputs[i], outcome.page, outcome.summary, outcome.modified);
-    } else if (outcome.refused) {
+    if (outcome.refused) {
         add_refused(index, plan.inputs[i], outcome.refusal, outcome.detail);
+    } else {
+        add_converted(index, plan.inputs[i], outcome.page, outcome.summary, outcome.modified);
     }
 }
 
-// How many workers convert at once: the logs are independent, so one for each processor this
-// process may run on, up to four; one where there is little to share or the outputs go to one
-// stream.
-unsigned worker_count(const ConvertPlan& plan) {
+// How many workers convert at once: the logs are independent, so as many as asked, or else one
+// for each processor this process may run on, up to four; one where there is little to share or
+// the outputs go to one stream.
+unsigned worker_count(const ConvertPlan& plan, unsigned asked) {
     if (plan.out_dir == nullptr || plan.inputs.size() < 2) return 1;
-    return static_cast<unsigned>(std::min<std::size_t>(usable_processors(), plan.inputs.size()));
+    return static_cast<unsigned>(std::min<std::size_t>(asked != 0 ? asked : usable_processors(), plan.inputs.size()));
 }
 
 }  // namespace
@@ -321,9 +319,7 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
         return 1;
     }
     const std::size_t count = plan.inputs.size();
-    if (workers == 0) workers = worker_count(plan);
-    if (plan.out_dir == nullptr) workers = 1;
-    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(count, 1)));
+    workers = worker_count(plan, workers);
     bool refused = false;
 
     // Each worker takes the next input not yet taken. What became of input i is told once input
