@@ -383,8 +383,9 @@ TEST(HtmlLogWriter, EscapesEveryTextOfTheMatch) {
     }
 }
 
-// Texts are scanned for the bytes to escape eight at a time: each of them, and LF, at every
-// place of a longer text, among bytes that differ from one of them in a single bit.
+// Texts are scanned for the bytes to escape many at a time: each of them, and LF, at every
+// place of a longer text, among bytes that differ from one of them in a single bit; what the
+// field holds after the text's end is never written.
 TEST(HtmlLogWriter, EscapesEverySpecialByteWhereverItStands) {
     const std::string near_misses = "#'.!$%=?:;,*-@6\x0b\x0e\x02\x82\x9f";
     auto reference = [](const std::string& text) {
@@ -403,10 +404,11 @@ TEST(HtmlLogWriter, EscapesEverySpecialByteWhereverItStands) {
     };
     auto state = example_match();
     for (char special : {'&', '<', '>', '"', '\n'}) {
-        for (std::size_t at = 0; at < 21; ++at) {
+        for (std::size_t at = 0; at < 37; ++at) {
             std::string text;
-            for (std::size_t i = 0; i < 21; ++i) text += near_misses[(i + at) % near_misses.size()];
+            for (std::size_t i = 0; i < 16 + at; ++i) text += near_misses[(i + at) % near_misses.size()];
             text[at] = special;
+            std::memset(state->self_player_name, '&', sizeof state->self_player_name);
             set_text(state->self_player_name, text.c_str());
             const std::string line = "<font color=blue>\x81\x83" + reference(text) + "\x81\x84</font>";
             EXPECT_NE(written(LogFormat::html, *state).find(line), std::string::npos)

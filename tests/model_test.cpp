@@ -183,6 +183,64 @@ TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
     }
 }
 
+// A field of a loaded log is held in place, its text looked at many bytes at once; whatever
+// its buffer holds after the text's end must not change the outcome.
+TEST(HeldText, FieldsAsTheRuleWalksThemWhateverFollowsTheirEnd) {
+    const std::string dot = "\x81\x45";
+    const auto walked = [&dot](const std::string& bytes, bool lines) {
+        std::string held;
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (lead && i + 1 < bytes.size()) {
+                const auto t = static_cast<unsigned char>(bytes[i + 1]);
+                if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
+                    held.append(bytes, i, 2);
+                    i += 2;
+                    continue;
+                }
+            }
+            const bool control = (b < 0x20 && b != '\t' && !(lines && (b == '\r' || b == '\n'))) || b == 0x7F;
+            held += lead || control || b == 0x80 || b == 0xA0 || b >= 0xFD ? dot : std::string(1, bytes[i]);
+            ++i;
+        }
+        return held;
+    };
+    const auto hex = [](const std::string& bytes) {
+        std::string text;
+        char digits[4];
+        for (char c : bytes) {
+            std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
+            text += digits;
+        }
+        return text;
+    };
+    const unsigned char alphabet[] = {'a', '\t', '\r', '\n', 0x01, 0x1F, 0x40, 0x7E, 0x7F, 0x80, 0x81,
+                                      0x82, 0x9F, 0xA0, 0xB1, 0xE0, 0xFC, 0xFD, 0xFF};
+    std::mt19937 random(11);
+    for (int n = 0; n < 4000; ++n) {
+        const bool lines = n % 2 == 0;
+        // Mostly held texts ending anywhere in the first three blocks of 64 bytes, now and then
+        // with a byte of the alphabet, a lead often just before the end.
+        std::string text;
+        const std::size_t length = random() % 120;
+        while (text.size() < length) {
+            if (random() % 12 != 0) {
+                text += random() % 3 == 0 ? std::string("a") : std::string("\x82\xa0");
+            } else {
+                text += static_cast<char>(alphabet[random() % sizeof alphabet]);
+            }
+        }
+        if (n % 5 == 0) text += '\x82';
+        char field[256];
+        for (char& c : field) c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+        std::memcpy(field, text.data(), text.size());
+        field[text.size()] = '\0';
+        hold_text(field, lines);
+        ASSERT_EQ(std::string(field), walked(text, lines)) << hex(text) << (lines ? "(lines)" : "");
+    }
+}
+
 TEST(Format, InsertsTextsAndNumbers) {
     char out[256];
     format_256(out, "%d|%d|%d|%s|%%", 0, -5, INT_MIN, "x");

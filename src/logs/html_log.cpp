@@ -57,6 +57,27 @@ const char* find_special(const char* p, const char* end) {
     return p;
 }
 
+// The escape of a special byte.
+void put_escape(std::string& out, char special) {
+    switch (special) {
+    case '&':
+        out.append(html_amp, sizeof html_amp - 1);
+        break;
+    case '<':
+        out.append(html_lt, sizeof html_lt - 1);
+        break;
+    case '>':
+        out.append(html_gt, sizeof html_gt - 1);
+        break;
+    case '"':
+        out.append(html_quot, sizeof html_quot - 1);
+        break;
+    default:
+        out.append("\r\n", 2);
+        break;
+    }
+}
+
 // One pass over the text: the runs between special bytes are appended whole.
 void put_escaped(std::string& out, const char* text, std::size_t length) {
     const char* const end = text + length;
@@ -64,30 +85,40 @@ void put_escaped(std::string& out, const char* text, std::size_t length) {
         const char* special = find_special(p, end);
         out.append(p, static_cast<std::size_t>(special - p));
         if (special == end) return;
-        switch (*special) {
-        case '&':
-            out.append(html_amp, sizeof html_amp - 1);
-            break;
-        case '<':
-            out.append(html_lt, sizeof html_lt - 1);
-            break;
-        case '>':
-            out.append(html_gt, sizeof html_gt - 1);
-            break;
-        case '"':
-            out.append(html_quot, sizeof html_quot - 1);
-            break;
-        default:
-            out.append("\r\n", 2);
-            break;
-        }
+        put_escape(out, *special);
         p = special + 1;
     }
 }
 
 template <std::size_t N>
 void put_escaped_field(std::string& out, const char (&field)[N]) {
+#ifdef __SSE2__
+    // The text's end and its special bytes are found in one pass, sixteen bytes at a time: the
+    // field's whole buffer may be read, and most texts end within their first sixteen bytes.
+    const char* p = field;
+    const char* const end = field + N;
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask == 0) {
+            out.append(p, 16);
+            p += 16;
+            continue;
+        }
+        const int at = __builtin_ctz(static_cast<unsigned>(mask));
+        out.append(p, static_cast<std::size_t>(at));
+        if (p[at] == '\0') return;
+        put_escape(out, p[at]);
+        p += at + 1;
+    }
+    put_escaped(out, p, strnlen(p, static_cast<std::size_t>(end - p)));
+#else
     put_escaped(out, field, strnlen(field, N));
+#endif
 }
 
 }  // namespace

@@ -65,20 +65,24 @@ constexpr std::array<unsigned char, 256> byte_classes() {
 constexpr std::array<unsigned char, 256> kClasses = byte_classes();
 #endif
 
-// Whether the 64 bytes at data are showable as they are, when a character starts at the first
-// unless carry says the first is the trail of a lead before it; carry is then set for the next
-// block. Which bytes are trails follows from the runs of lead bytes alone: in a run that starts
-// a character, every other byte is a lead and the one after an odd-length run is a trail (the
-// same carry arithmetic as finding escaped characters after runs of backslashes). This looks at
-// every byte at once instead of walking from character to character.
-bool block_showable(const unsigned char* data, std::uint64_t& carry) {
-    std::uint64_t leads = 0, never = 0, not_trail = 0;
 #ifdef __SSE2__
-    // Sixteen bytes at a time where the processor compares them so (every x86-64).
+// Which of the 64 bytes at data are leads, bytes no character starts with, and bytes no lead
+// takes; with held, also control bytes no window shows (but tab, and CR and LF in lines) and the
+// zero bytes. One bit a byte, sixteen bytes compared at a time.
+struct ByteMasks {
+    std::uint64_t leads = 0, never = 0, not_trail = 0, hidden = 0, zero = 0;
+};
+
+template <bool held>
+ByteMasks byte_masks(const unsigned char* data, bool lines) {
+    ByteMasks m;
     const __m128i zero = _mm_setzero_si128();
     const auto in = [zero](__m128i v, char low, char high) {
         const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(low));
         return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))), zero);
+    };
+    const auto bits = [](__m128i v, int j) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << j;
     };
     for (int j = 0; j < 64; j += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
@@ -87,11 +91,53 @@ bool block_showable(const unsigned char* data, std::uint64_t& carry) {
                                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\xa0'))),
                                               in(v, '\xfd', '\xff'));
         const __m128i trail = _mm_or_si128(in(v, '\x40', '\x7e'), in(v, '\x80', '\xfc'));
-        leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lead))) << j;
-        never |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(no_start))) << j;
-        not_trail |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(trail)) ^ 0xFFFFu) << j;
+        m.leads |= bits(lead, j);
+        m.never |= bits(no_start, j);
+        m.not_trail |= bits(trail, j) ^ (std::uint64_t{0xFFFF} << j);
+        if constexpr (held) {
+            const __m128i control = in(v, '\0', '\x1f');
+            const __m128i allowed = _mm_or_si128(
+                _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                _mm_and_si128(_mm_set1_epi8(lines ? '\xff' : '\0'),
+                              _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+            m.hidden |= bits(_mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, _mm_set1_epi8('\x7f'))), j);
+            const std::uint64_t zeros = bits(_mm_cmpeq_epi8(v, zero), j);
+            m.zero |= zeros;
+            // A field's text ends at its first zero: what follows is not looked at.
+            if (zeros != 0) break;
+        }
     }
+    return m;
+}
+#endif
+
+// Which of 64 bytes are the trails of two-byte characters, when a character starts at the first
+// unless carry says the first is the trail of a lead before it; leads loses the bytes that are
+// trails, and carry is set for the next block. Which bytes are trails follows from the runs of
+// lead bytes alone: in a run that starts a character, every other byte is a lead and the one
+// after an odd-length run is a trail (the same carry arithmetic as finding escaped characters
+// after runs of backslashes). This looks at every byte at once instead of walking from character
+// to character.
+std::uint64_t trails_of(std::uint64_t& leads, std::uint64_t& carry) {
+    constexpr std::uint64_t even = 0x5555555555555555u;
+    leads &= ~carry;  // a trail is no lead, whatever its value
+    const std::uint64_t follows_lead = (leads << 1) | carry;
+    const std::uint64_t odd_starts = leads & ~even & ~follows_lead;
+    const std::uint64_t even_run_ends = odd_starts + leads;
+    carry = even_run_ends < odd_starts ? 1 : 0;
+    return (even ^ (even_run_ends << 1)) & follows_lead;
+}
+
+// Whether the 64 bytes at data are showable as they are, when a character starts at the first
+// unless carry says the first is the trail of a lead before it; carry is then set for the next
+// block.
+bool block_showable(const unsigned char* data, std::uint64_t& carry) {
+#ifdef __SSE2__
+    const ByteMasks m = byte_masks<false>(data, false);
+    std::uint64_t leads = m.leads;
+    const std::uint64_t never = m.never, not_trail = m.not_trail;
 #else
+    std::uint64_t leads = 0, never = 0, not_trail = 0;
     for (int j = 0; j < 64; ++j) {
         const unsigned char c = kClasses[data[j]];
         leads |= static_cast<std::uint64_t>(c & kLead) << j;
@@ -99,18 +145,13 @@ bool block_showable(const unsigned char* data, std::uint64_t& carry) {
         not_trail |= static_cast<std::uint64_t>(((c & kTrail) >> 2) ^ 1) << j;
     }
 #endif
-    constexpr std::uint64_t even = 0x5555555555555555u;
-    leads &= ~carry;  // a trail is no lead, whatever its value
-    const std::uint64_t follows_lead = (leads << 1) | carry;
-    const std::uint64_t odd_starts = leads & ~even & ~follows_lead;
-    const std::uint64_t even_run_ends = odd_starts + leads;
-    const bool overflow = even_run_ends < odd_starts;
-    const std::uint64_t trails = (even ^ (even_run_ends << 1)) & follows_lead;
+    std::uint64_t next = carry;
+    const std::uint64_t trails = trails_of(leads, next);
     const std::uint64_t starts = ~trails;
     // A trail must be a byte that can follow a lead; a character must not start with a byte no
     // character starts with.
     if ((trails & not_trail) != 0 || (starts & ~leads & never) != 0) return false;
-    carry = overflow ? 1 : 0;
+    carry = next;
     return true;
 }
 
@@ -275,6 +316,37 @@ std::size_t copy_held_text(char* dest, std::size_t capacity, const char* source,
     return n;
 }
 
+#ifdef __SSE2__
+namespace {
+
+// Whether the zero-terminated text in a field of capacity bytes, a multiple of 64, is held as it
+// is (what follows its end may be anything). A loaded log fills hundreds of fields, nearly all
+// held already: each is looked at 64 bytes at a time, its length found on the way.
+bool field_is_held(const unsigned char* field, std::size_t capacity, bool lines) {
+    if (field[0] == '\0') return true;  // most fields of a log are empty
+    std::uint64_t carry = 0;
+    for (std::size_t at = 0; at < capacity; at += 64) {
+        const ByteMasks m = byte_masks<true>(field + at, lines);
+        const std::uint64_t end = m.zero & (0 - m.zero);  // the terminator, when in this block
+        const std::uint64_t text = end != 0 ? end - 1 : ~std::uint64_t{0};
+        std::uint64_t leads = m.leads & text;
+        const std::uint64_t trails = trails_of(leads, carry);
+        // A lead just before the terminator has it, no trail, after it.
+        if ((trails & m.not_trail & (text | end)) != 0 || (~trails & ~leads & m.never & text) != 0 ||
+            (m.hidden & text) != 0) {
+            return false;
+        }
+        if (end != 0) return true;
+    }
+    return false;  // no terminator: cut as a copy is
+}
+
+}  // namespace
+#endif
+
 void hold_text(char* field, std::size_t capacity, bool lines) {
+#ifdef __SSE2__
+    if (capacity % 64 == 0 && field_is_held(reinterpret_cast<const unsigned char*>(field), capacity, lines)) return;
+#endif
     copy_held_text(field, capacity, field, strnlen(field, capacity), lines);
 }
