@@ -1,6 +1,7 @@
 // The HTML log writer: both teams as lists and every turn as rows of one table. Every text of
 // the match is escaped, so that a name or comment holding "<" or "&" shows as typed instead of
 // being read as markup.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -90,37 +91,6 @@ void put_escaped(std::string& out, const char* text, std::size_t length) {
     }
 }
 
-template <std::size_t N>
-void put_escaped_field(std::string& out, const char (&field)[N]) {
-#ifdef __SSE2__
-    // The text's end and its special bytes are found in one pass, sixteen bytes at a time: the
-    // field's whole buffer may be read, and most texts end within their first sixteen bytes.
-    const char* p = field;
-    const char* const end = field + N;
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask == 0) {
-            out.append(p, 16);
-            p += 16;
-            continue;
-        }
-        const int at = __builtin_ctz(static_cast<unsigned>(mask));
-        out.append(p, static_cast<std::size_t>(at));
-        if (p[at] == '\0') return;
-        put_escape(out, p[at]);
-        p += at + 1;
-    }
-    put_escaped(out, p, strnlen(p, static_cast<std::size_t>(end - p)));
-#else
-    put_escaped(out, field, strnlen(field, N));
-#endif
-}
-
 }  // namespace
 
 // A comment on one line of the file: its line breaks become "<br>", everything between them is
@@ -134,95 +104,231 @@ void cr_to_html_break(std::string& out, const char* text, std::size_t length) {
 
 namespace {
 
+// The log is written through a cursor into out, which is grown ahead of it a few pages at a
+// time: each piece is copied straight in after one check of the room for it, instead of an
+// append that checks and copies through the string for every piece.
+class Cursor {
+public:
+    explicit Cursor(std::string& out) : out_(out) {}
+
+    // From out's end on.
+    void start() { at_ = end_ = out_.data() + out_.size(); }
+
+    // Room for n more bytes at the cursor; returns where they go.
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) grow(n);
+        return at_;
+    }
+    void advance(std::size_t n) { at_ += n; }
+
+    void put(const char* bytes, std::size_t n) {
+        std::memcpy(room(n), bytes, n);
+        at_ += n;
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+
+    template <const auto& literal>
+    void put_literal() {
+        put(CrLfLiteral<literal>::bytes.data(), CrLfLiteral<literal>::length);
+    }
+
+    void put_number(std::int64_t number) { at_ += decimal_text(number, room(21)); }
+
+    // Cuts out to what was written.
+    void finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+
+private:
+    void grow(std::size_t n) {
+        constexpr std::size_t kStep = 8192;
+        const auto used = static_cast<std::size_t>(at_ - out_.data());
+        out_.resize(std::max(out_.size() + kStep, used + n));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
+
+void put_escape(Cursor& out, char special) {
+    switch (special) {
+    case '&':
+        out.put_literal<html_amp>();
+        break;
+    case '<':
+        out.put_literal<html_lt>();
+        break;
+    case '>':
+        out.put_literal<html_gt>();
+        break;
+    case '"':
+        out.put_literal<html_quot>();
+        break;
+    default:
+        out.put("\r\n", 2);
+        break;
+    }
+}
+
+// The text of a field that ends at end (or at its terminating zero), escaped; in a comment each
+// CR and the byte after it are a line break, and a CR that ends the text is dropped, as
+// cr_to_html_break writes them. The field's end and the bytes to escape are found in one pass,
+// sixteen bytes at a time where the processor compares that many at once: the field's whole
+// buffer may be read, and most texts end within their first sixteen bytes.
+template <bool comment>
+void put_field_text(Cursor& out, const char* p, const char* const end) {
+    // At a CR of a comment: false when it ends the text, else the break is written and p moves
+    // past the byte after it.
+    const auto line_break = [&out, &p, end] {
+        if (p + 1 == end || p[1] == '\0') return false;
+        out.put_literal<html_line_break>();
+        p += 2;
+        return true;
+    };
+#ifdef __SSE2__
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(comment ? '\r' : '\0'))));
+        // The sixteen bytes are copied whole; the cursor keeps those before the first hit.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.room(16)), bytes);
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask == 0) {
+            out.advance(16);
+            p += 16;
+            continue;
+        }
+        const int at = __builtin_ctz(static_cast<unsigned>(mask));
+        out.advance(static_cast<std::size_t>(at));
+        p += at;
+        if (*p == '\0') return;
+        if (comment && *p == '\r') {
+            if (!line_break()) return;
+            continue;
+        }
+        put_escape(out, *p++);
+    }
+#endif
+    // The last bytes of the field, one at a time.
+    while (p != end && *p != '\0') {
+        if (comment && *p == '\r') {
+            if (!line_break()) return;
+        } else if (special_bytes[static_cast<unsigned char>(*p)]) {
+            put_escape(out, *p++);
+        } else {
+            *out.room(1) = *p++;
+            out.advance(1);
+        }
+    }
+}
+
 template <std::size_t N>
-void put_comment(std::string& out, const char (&comment)[N]) {
-    cr_to_html_break(out, comment, strnlen(comment, N));
+void put_escaped_field(Cursor& out, const char (&field)[N]) {
+    put_field_text<false>(out, field, field + N);
+}
+
+template <std::size_t N>
+void put_comment(Cursor& out, const char (&comment)[N]) {
+    put_field_text<true>(out, comment, comment + N);
 }
 
 struct HtmlLog {
-    std::string& out;
+    Cursor out;
 
-    void start() { put_literal<html_head>(out); }
+    void start() {
+        out.start();
+        out.put_literal<html_head>();
+    }
 
     void self_player(const char (&name)[kShortText]) {
-        put_literal<html_self_player_open>(out);
+        out.put_literal<html_self_player_open>();
         put_escaped_field(out, name);
-        put_literal<html_self_player_close>(out);
+        out.put_literal<html_self_player_close>();
     }
 
     void own_creature_name(const CreatureRecord& creature) {
         put_escaped_field(out, creature.name);
-        put_literal<log_at>(out);
+        out.put_literal<log_at>();
         put_escaped_field(out, creature.item);
     }
 
     void own_creature(const CreatureRecord& creature) {
-        put_literal<html_list_item_open>(out);
+        out.put_literal<html_list_item_open>();
         own_creature_name(creature);
-        put_literal<html_list_item_close>(out);
+        out.put_literal<html_list_item_close>();
     }
 
-    void reserves() { put_literal<html_reserve>(out); }
+    void reserves() { out.put_literal<html_reserve>(); }
 
     void opponent_player(const char (&name)[kShortText]) {
-        put_literal<html_opponent_player_open>(out);
+        out.put_literal<html_opponent_player_open>();
         put_escaped_field(out, name);
-        put_literal<html_opponent_player_close>(out);
+        out.put_literal<html_opponent_player_close>();
     }
 
     void opponent_creature(const CreatureRecord& creature) {
-        put_literal<html_list_item_open>(out);
+        out.put_literal<html_list_item_open>();
         put_escaped_field(out, creature.name);
-        put_literal<html_list_item_close>(out);
+        out.put_literal<html_list_item_close>();
     }
 
     void selection_comment(const char (&comment)[kSelectionText]) {
-        put_literal<html_selection_comment_open>(out);
+        out.put_literal<html_selection_comment_open>();
         put_comment(out, comment);
-        put_literal<html_selection_comment_close>(out);
+        out.put_literal<html_selection_comment_close>();
     }
 
+    // " HP％ status other-status", as put_hp_and_status writes it.
     void creature_state(const CreatureInTurn& c) {
-        put_hp_and_status(out, c);
+        out.put(" ", 1);
+        out.put_number(c.hp_percent);
+        out.put_literal<log_percent>();
+        out.put(" ", 1);
+        out.put(c.status);
+        out.put(" ", 1);
         put_escaped_field(out, c.other_status);
     }
 
     void turn(const TurnView& t) {
-        put_literal<html_state_row_open>(out);
+        out.put_literal<html_state_row_open>();
         own_creature_name(t.self.creature);
-        put_literal<html_font_close>(out);
+        out.put_literal<html_font_close>();
         creature_state(t.self);
-        put_literal<html_state_middle>(out);
+        out.put_literal<html_state_middle>();
         put_escaped_field(out, t.opponent.creature.name);
-        put_literal<html_font_close>(out);
+        out.put_literal<html_font_close>();
         creature_state(t.opponent);
-        put_literal<html_row_close>(out);
+        out.put_literal<html_row_close>();
 
-        put_literal<html_turn_cell_open>(out);
-        put_number(out, t.number);
-        put_literal<log_turn_number>(out);
-        out.append(t.weather);
-        put_literal<html_turn_cell_close>(out);
+        out.put_literal<html_turn_cell_open>();
+        out.put_number(t.number);
+        out.put_literal<log_turn_number>();
+        out.put(t.weather);
+        out.put_literal<html_turn_cell_close>();
 
         // The side that acted first shares its row with the turn cell; the second row is written
         // the same way but opens no row of its own.
         for (int row = 0; row < 2; ++row) {
             if ((row == 0) == t.self_first) {
-                put_literal<html_self_cell>(out);
+                out.put_literal<html_self_cell>();
                 own_creature_name(t.self.creature);
             } else {
-                put_literal<html_opponent_cell>(out);
+                out.put_literal<html_opponent_cell>();
                 put_escaped_field(out, t.opponent.creature.name);
             }
-            put_literal<html_action_cell>(out);
+            out.put_literal<html_action_cell>();
             put_escaped_field(out, row == 0 ? t.first_action : t.second_action);
-            put_literal<html_row_close>(out);
+            out.put_literal<html_row_close>();
         }
 
         if (t.comment[0] != '\0') {
-            put_literal<html_comment_row_open>(out);
+            out.put_literal<html_comment_row_open>();
             put_comment(out, t.comment);
-            put_literal<html_row_close>(out);
+            out.put_literal<html_row_close>();
         }
     }
 };
@@ -230,6 +336,7 @@ struct HtmlLog {
 }  // namespace
 
 void write_html_log(const MatchState& state, std::string& out) {
-    HtmlLog writer{out};
+    HtmlLog writer{Cursor(out)};
     walk_match(state, out, writer);
+    writer.out.finish();
 }
