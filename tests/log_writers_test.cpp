@@ -2,6 +2,7 @@
 // details of each format that the example does not show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -192,6 +193,35 @@ TEST(LogWriters, WriteLongCommentsWhole) {
     std::string html_comment;
     cr_to_html_break(html_comment, kept.data(), kept.size());
     EXPECT_NE(written(LogFormat::html, *state).find(html_comment + "<br>\r\n"), std::string::npos);
+}
+
+// A turn comment as the line-break functions write it, in each format, whatever its field holds
+// after its end: line breaks, a CR at the end, a LF alone, a "|" alone and as the trail of "ポ",
+// a break that takes a lead byte after its CR, and the bytes HTML escapes, around the places where a text is looked at sixteen bytes at once.
+TEST(LogWriters, WriteCommentsAsTheLineBreakFunctionsWhateverFollowsTheirEnd) {
+    const std::string po = "\x83\x7c";  // ポ
+    const std::vector<std::string> comments = {
+        "a\r\nb", "ab\r", "\r\n|" + po + "|", "x\ny", std::string(15, 'z') + "\r\n" + po + "&<>\"|",
+        std::string(14, 'z') + po + "|\r", "\x83\r\x83|", std::string(31, 'q') + "\r\n" + std::string(16, '|') + "\r\n",
+    };
+    for (const std::string& comment : comments) {
+        SCOPED_TRACE(readable(comment));
+        auto state = example_match();
+        std::memset(state->turns[1].comment, '|', sizeof state->turns[1].comment);
+        set_text(state->turns[1].comment, comment);
+        std::string text, wiki, html;
+        strip_cr(text, comment.data(), comment.size());
+        cr_to_wiki_break(wiki, comment.data(), comment.size());
+        cr_to_html_break(html, comment.data(), comment.size());
+        const std::string text_log = written(LogFormat::text, *state);
+        const std::string wiki_log = written(LogFormat::wiki, *state);
+        const std::string html_log = written(LogFormat::html, *state);
+        EXPECT_EQ(readable(text_log.substr(text_log.size() - std::min(text_log.size(), text.size() + 3))),
+                  readable("\n" + text + "\r\n"));
+        EXPECT_EQ(readable(wiki_log.substr(wiki_log.size() - std::min(wiki_log.size(), wiki.size() + 8))),
+                  readable("|>|>|" + wiki + "|\r\n"));
+        EXPECT_NE(html_log.find(" <tr><td colspan=3>" + html + "</td></tr>\r\n"), std::string::npos);
+    }
 }
 
 TEST(LogWriters, StoreEveryLineFeedOfAFieldAsCrLf) {

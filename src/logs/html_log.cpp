@@ -1,15 +1,16 @@
 // The HTML log writer: both teams as lists and every turn as rows of one table. Every text of
 // the match is escaped, so that a name or comment holding "<" or "&" shows as typed instead of
 // being read as markup.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "logs/line_breaks.h"
+#include "logs/log_cursor.h"
 #include "logs/log_texts.h"
 #include "logs/log_walk.h"
 #include "logs/log_writers.h"
@@ -104,54 +105,7 @@ void cr_to_html_break(std::string& out, const char* text, std::size_t length) {
 
 namespace {
 
-// The log is written through a cursor into out, which is grown ahead of it a few pages at a
-// time: each piece is copied straight in after one check of the room for it, instead of an
-// append that checks and copies through the string for every piece.
-class Cursor {
-public:
-    explicit Cursor(std::string& out) : out_(out) {}
-
-    // From out's end on.
-    void start() { at_ = end_ = out_.data() + out_.size(); }
-
-    // Room for n more bytes at the cursor; returns where they go.
-    char* room(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - at_) < n) grow(n);
-        return at_;
-    }
-    void advance(std::size_t n) { at_ += n; }
-
-    void put(const char* bytes, std::size_t n) {
-        std::memcpy(room(n), bytes, n);
-        at_ += n;
-    }
-    void put(const char* text) { put(text, std::strlen(text)); }
-
-    template <const auto& literal>
-    void put_literal() {
-        put(CrLfLiteral<literal>::bytes.data(), CrLfLiteral<literal>::length);
-    }
-
-    void put_number(std::int64_t number) { at_ += decimal_text(number, room(21)); }
-
-    // Cuts out to what was written.
-    void finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
-
-private:
-    void grow(std::size_t n) {
-        constexpr std::size_t kStep = 8192;
-        const auto used = static_cast<std::size_t>(at_ - out_.data());
-        out_.resize(std::max(out_.size() + kStep, used + n));
-        at_ = out_.data() + used;
-        end_ = out_.data() + out_.size();
-    }
-
-    std::string& out_;
-    char* at_ = nullptr;
-    char* end_ = nullptr;
-};
-
-void put_escape(Cursor& out, char special) {
+void put_escape(LogCursor& out, char special) {
     switch (special) {
     case '&':
         out.put_literal<html_amp>();
@@ -173,71 +127,35 @@ void put_escape(Cursor& out, char special) {
 
 // The text of a field that ends at end (or at its terminating zero), escaped; in a comment each
 // CR and the byte after it are a line break, and a CR that ends the text is dropped, as
-// cr_to_html_break writes them. The field's end and the bytes to escape are found in one pass,
-// sixteen bytes at a time where the processor compares that many at once: the field's whole
-// buffer may be read, and most texts end within their first sixteen bytes.
+// cr_to_html_break writes them.
 template <bool comment>
-void put_field_text(Cursor& out, const char* p, const char* const end) {
-    // At a CR of a comment: false when it ends the text, else the break is written and p moves
-    // past the byte after it.
-    const auto line_break = [&out, &p, end] {
-        if (p + 1 == end || p[1] == '\0') return false;
-        out.put_literal<html_line_break>();
-        p += 2;
-        return true;
-    };
-#ifdef __SSE2__
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(comment ? '\r' : '\0'))));
-        // The sixteen bytes are copied whole; the cursor keeps those before the first hit.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.room(16)), bytes);
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask == 0) {
-            out.advance(16);
-            p += 16;
-            continue;
-        }
-        const int at = __builtin_ctz(static_cast<unsigned>(mask));
-        out.advance(static_cast<std::size_t>(at));
-        p += at;
-        if (*p == '\0') return;
+void put_field_text(LogCursor& out, const char* p, const char* const end) {
+    using Stops = std::conditional_t<comment, ByteSet<'&', '<', '>', '"', '\n', '\r'>, ByteSet<'&', '<', '>', '"', '\n'>>;
+    for (;;) {
+        p = copy_plain<Stops>(out, p, end);
+        if (p == end || *p == '\0') return;
         if (comment && *p == '\r') {
-            if (!line_break()) return;
-            continue;
-        }
-        put_escape(out, *p++);
-    }
-#endif
-    // The last bytes of the field, one at a time.
-    while (p != end && *p != '\0') {
-        if (comment && *p == '\r') {
-            if (!line_break()) return;
-        } else if (special_bytes[static_cast<unsigned char>(*p)]) {
-            put_escape(out, *p++);
+            if (p + 1 == end || p[1] == '\0') return;
+            out.put_literal<html_line_break>();
+            p += 2;
         } else {
-            *out.room(1) = *p++;
-            out.advance(1);
+            put_escape(out, *p++);
         }
     }
 }
 
 template <std::size_t N>
-void put_escaped_field(Cursor& out, const char (&field)[N]) {
+void put_escaped_field(LogCursor& out, const char (&field)[N]) {
     put_field_text<false>(out, field, field + N);
 }
 
 template <std::size_t N>
-void put_comment(Cursor& out, const char (&comment)[N]) {
+void put_comment(LogCursor& out, const char (&comment)[N]) {
     put_field_text<true>(out, comment, comment + N);
 }
 
 struct HtmlLog {
-    Cursor out;
+    LogCursor out;
 
     void start() {
         out.start();
@@ -284,12 +202,7 @@ struct HtmlLog {
 
     // " HP％ status other-status", as put_hp_and_status writes it.
     void creature_state(const CreatureInTurn& c) {
-        out.put(" ", 1);
-        out.put_number(c.hp_percent);
-        out.put_literal<log_percent>();
-        out.put(" ", 1);
-        out.put(c.status);
-        out.put(" ", 1);
+        put_hp_and_status(out, c.hp_percent, c.status);
         put_escaped_field(out, c.other_status);
     }
 
@@ -336,7 +249,7 @@ struct HtmlLog {
 }  // namespace
 
 void write_html_log(const MatchState& state, std::string& out) {
-    HtmlLog writer{Cursor(out)};
+    HtmlLog writer{LogCursor(out)};
     walk_match(state, out, writer);
     writer.out.finish();
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "logs/line_breaks.h"
+#include "logs/log_cursor.h"
 #include "logs/log_texts.h"
 #include "logs/log_walk.h"
 #include "logs/log_writers.h"
@@ -14,78 +15,76 @@ void strip_cr(std::string& out, const char* text, std::size_t length) {
 
 namespace {
 
-template <std::size_t N>
-void put_comment_lines(std::string& out, const char (&comment)[N]) {
-    strip_cr(out, comment, strnlen(comment, N));
-}
-
 struct TextLog {
-    std::string& out;
+    LogCursor out;
 
-    void start() { put_literal<text_log_first_line>(out); }
+    void start() {
+        out.start();
+        out.put_literal<text_log_first_line>();
+    }
 
     void self_player(const char (&name)[kShortText]) {
-        put_literal<text_log_player_open>(out);
+        out.put_literal<text_log_player_open>();
         put_field(out, name);
-        put_literal<text_log_self_player_close>(out);
+        out.put_literal<text_log_self_player_close>();
     }
 
     void own_creature(const CreatureRecord& creature) {
         put_field(out, creature.name);
-        put_literal<log_at>(out);
+        out.put_literal<log_at>();
         put_field(out, creature.item);
-        put_char(out, '\n');
+        out.put_line_end();
     }
 
-    void reserves() { put_literal<log_reserve>(out); }
+    void reserves() { out.put_literal<log_reserve>(); }
 
     void opponent_player(const char (&name)[kShortText]) {
-        put_literal<text_log_player_open>(out);
+        out.put_literal<text_log_player_open>();
         put_field(out, name);
-        put_literal<text_log_opponent_player_close>(out);
+        out.put_literal<text_log_opponent_player_close>();
     }
 
     void opponent_creature(const CreatureRecord& creature) {
         put_field(out, creature.name);
-        put_char(out, '\n');
+        out.put_line_end();
     }
 
     void selection_comment(const char (&comment)[kSelectionText]) {
-        put_char(out, '\n');
-        put_comment_lines(out, comment);
-        put_char(out, '\n');
+        out.put_line_end();
+        put_comment_without_cr(out, comment);
+        out.put_line_end();
     }
 
     void creature_state(const CreatureInTurn& c) {
-        put_hp_and_status(out, c);
+        put_hp_and_status(out, c.hp_percent, c.status);
         put_field(out, c.other_status);
-        put_char(out, '\n');
+        out.put_line_end();
     }
 
     void action_line(bool self_side, const char (&action)[kActionText]) {
         if (self_side) {
-            put_literal<text_log_self_action>(out);
+            out.put_literal<text_log_self_action>();
         } else {
-            put_literal<text_log_opponent_action>(out);
+            out.put_literal<text_log_opponent_action>();
         }
         put_field(out, action);
-        put_char(out, '\n');
+        out.put_line_end();
     }
 
     void turn(const TurnView& t) {
-        put_literal<text_log_heading_open>(out);
-        put_number(out, t.number);
-        put_literal<log_turn_number>(out);
-        out.append(t.weather);
-        put_literal<text_log_heading_close>(out);
+        out.put_literal<text_log_heading_open>();
+        out.put_number(t.number);
+        out.put_literal<log_turn_number>();
+        out.put(t.weather);
+        out.put_literal<text_log_heading_close>();
 
-        put_literal<text_log_self_state>(out);
+        out.put_literal<text_log_self_state>();
         put_field(out, t.self.creature.name);
-        put_literal<log_at>(out);
+        out.put_literal<log_at>();
         put_field(out, t.self.creature.item);
         creature_state(t.self);
 
-        put_literal<text_log_opponent_state>(out);
+        out.put_literal<text_log_opponent_state>();
         put_field(out, t.opponent.creature.name);
         creature_state(t.opponent);
 
@@ -95,8 +94,8 @@ struct TextLog {
         // A comment of nothing but CR bytes has no line to write: an empty line would read back
         // as a comment that is empty.
         if (std::strspn(t.comment, "\r") < strnlen(t.comment, kActionText)) {
-            put_comment_lines(out, t.comment);
-            put_char(out, '\n');
+            put_comment_without_cr(out, t.comment);
+            out.put_line_end();
         }
     }
 };
@@ -104,8 +103,9 @@ struct TextLog {
 }  // namespace
 
 void write_text_log(const MatchState& state, std::string& out) {
-    TextLog writer{out};
+    TextLog writer{LogCursor(out)};
     walk_match(state, out, writer);
+    writer.out.finish();
 }
 
 void write_log(LogFormat format, const MatchState& state, std::string& out) {
