@@ -311,6 +311,8 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
         return 0;
     }
 
+    // The outputs' checks of the file-size limit take it as the run starts, not once a log.
+    const FileSizeLimitHeld limit;
     ArchiveIndex index;
     // One entry for each input, allocated once: a large archive pays no doubling of them.
     if (plan.index) index.entries.reserve(plan.inputs.size());

@@ -2,6 +2,7 @@
 #include "platform/posix_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -243,11 +244,21 @@ bool make_new_file(const std::string& target, std::string& temp, int& fd, int& l
     return false;
 }
 
-// Whether length is past the file-size limit (ulimit -f); EFBIG then.
-bool past_file_size_limit(std::size_t length) {
+// The file-size limit a FileSizeLimitHeld read, while one lives.
+std::atomic<bool> limit_held{false};
+rlim_t held_limit = RLIM_INFINITY;
+
+// The file-size limit (ulimit -f) now: RLIM_INFINITY for none, or when the system does not say.
+rlim_t file_size_limit() {
+    if (limit_held.load(std::memory_order_acquire)) return held_limit;
     rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        static_cast<std::uintmax_t>(length) <= static_cast<std::uintmax_t>(limit.rlim_cur)) {
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
+
+// Whether length is past the file-size limit; EFBIG then.
+bool past_file_size_limit(std::size_t length) {
+    const rlim_t limit = file_size_limit();
+    if (limit == RLIM_INFINITY || static_cast<std::uintmax_t>(length) <= static_cast<std::uintmax_t>(limit)) {
         return false;
     }
     errno = EFBIG;
@@ -503,5 +514,12 @@ bool make_folders(const char* path, unsigned mode) {
     }
     return true;
 }
+
+FileSizeLimitHeld::FileSizeLimitHeld() {
+    held_limit = file_size_limit();
+    limit_held.store(true, std::memory_order_release);
+}
+
+FileSizeLimitHeld::~FileSizeLimitHeld() { limit_held.store(false, std::memory_order_release); }
 
 void keep_running_past_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }

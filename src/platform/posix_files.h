@@ -120,6 +120,17 @@ bool is_new_file_name(std::string_view name);
 // umask); false with errno set when one cannot be made or a part of the path is no folder.
 bool make_folders(const char* path, unsigned mode = 0777);
 
+// While one lives, a write that checks the file-size limit (ulimit -f) takes the limit as it was
+// when it was made instead of asking the system each time: for a run that writes many files,
+// which nothing in it changes the limit of. One at a time.
+class FileSizeLimitHeld {
+public:
+    FileSizeLimitHeld();
+    ~FileSizeLimitHeld();
+    FileSizeLimitHeld(const FileSizeLimitHeld&) = delete;
+    FileSizeLimitHeld& operator=(const FileSizeLimitHeld&) = delete;
+};
+
 // A write past the file-size limit (ulimit -f) then fails with EFBIG, which a save reports like
 // any other failure, rather than ending the process with SIGXFSZ and losing what it holds. Call
 // once at start.
