@@ -218,6 +218,33 @@ TEST_F(Convert, ManyLogsIntoAFolderWithARefusedOne) {
     EXPECT_TRUE(same_log(read_fixture("example.txt"), slurp(dir / "out" / "a.txt")));
 }
 
+// Inputs from many folders, more than are kept open to name their files from, in an order that
+// goes back and forth between them; made, then written over. Each folder also holds files named
+// as the others' inputs, which are no logs: only the named file of each is read.
+TEST_F(Convert, InputsFromManyFoldersInAnyOrder) {
+    std::vector<std::string> args = {"--to", "html", "--out-dir", (dir / "out").string()};
+    for (int f = 0; f < 40; ++f) {
+        fs::create_directories(dir / ("in" + std::to_string(f)));
+        for (int n = 0; n < 50; ++n) {
+            copy_fixture("no_turns.txt", dir / ("in" + std::to_string(f)) / ("log" + std::to_string(n) + ".txt"));
+        }
+    }
+    for (int n = 0; n < 50; ++n) {
+        const fs::path folder = dir / ("in" + std::to_string(n * 7 % 40));
+        args.push_back(copy_fixture("example.txt", folder / ("log" + std::to_string(n) + ".txt")).string());
+    }
+    for (const char* pass : {"made", "written over"}) {
+        SCOPED_TRACE(pass);
+        const Outcome run = convert(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (int n = 0; n < 50; ++n) {
+            EXPECT_TRUE(same_log(read_fixture("example.html"), slurp(dir / "out" / ("log" + std::to_string(n) + ".html"))))
+                << n;
+        }
+    }
+}
+
 // Logs into a folder are converted by several workers at once. What a user sees is what one
 // worker makes: each message in the inputs' order whichever log is finished first, the same
 // outputs and index, the same status.

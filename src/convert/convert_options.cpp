@@ -1,7 +1,9 @@
 // The command line of battlenote-convert and the rules that keep it from writing over its inputs.
 #include "convert/convert_options.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -317,12 +319,14 @@ bool file_id(const char* path, FileId& id) {
     return true;
 }
 
-// Looks at what the output path is, without following a link: a plain file's identity is
-// known then; a link's is that of the file it leads to.
-NameSeen look_at_output(const char* path, FileId& id, bool& known) {
+// Looks at what the output path (in, from its folder) is, without following a link: a plain
+// file's identity is known then; a link's is that of the file it leads to.
+NameSeen look_at_output(const char* path, NameIn in, FileId& id, bool& known) {
     struct stat info {};
     known = false;
-    if (lstat(path, &info) != 0) return errno == ENOENT ? NameSeen::absent : NameSeen::unknown;
+    if (fstatat(in.folder, in.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? NameSeen::absent : NameSeen::unknown;
+    }
     if (S_ISLNK(info.st_mode)) {
         known = file_id(path, id);
         return NameSeen::unknown;
@@ -345,10 +349,28 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
     std::vector<char> id_known(count, 0);
     plan.inputs_seen.assign(count, NameSeen::unknown);
     plan.outputs_seen.assign(count, NameSeen::unknown);
+    // The folders of the inputs, opened once each: inputs of one folder come one after another.
+    plan.input_folders.assign(count, AT_FDCWD);
+    std::string_view folder;
+    int folder_fd = AT_FDCWD;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view whole = plan.inputs[i];
+        const std::size_t slash = whole.find_last_of('/');
+        if (slash == std::string_view::npos || slash + 1 == whole.size()) continue;
+        const std::string_view this_folder = whole.substr(0, slash == 0 ? 1 : slash);
+        if (this_folder != folder) {
+            folder = this_folder;
+            folder_fd = plan.folders.open(std::string(folder).c_str());
+        }
+        plan.input_folders[i] = folder_fd;
+    }
+    if (plan.out_dir != nullptr) plan.out_folder = plan.folders.open(plan.out_dir);
     in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             struct stat info {};
-            if (is_standard_stream(plan.inputs[i]) || stat(plan.inputs[i], &info) != 0) continue;
+            if (is_standard_stream(plan.inputs[i])) continue;
+            const NameIn in = input_in_folder(plan, i);
+            if (fstatat(in.folder, in.name, &info, 0) != 0) continue;
             ids[i] = {info.st_dev, info.st_ino};
             id_known[i] = 1;
             if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
@@ -370,7 +392,7 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
             if (is_standard_stream(path.c_str())) continue;
             FileId id;
             bool known = false;
-            plan.outputs_seen[i] = look_at_output(path.c_str(), id, known);
+            plan.outputs_seen[i] = look_at_output(path.c_str(), output_in_folder(plan, path), id, known);
             output_is_input[i] = known && std::binary_search(inputs.begin(), inputs.end(), id) ? 1 : 0;
         }
     });
@@ -514,6 +536,31 @@ void output_path(const ConvertPlan& plan, std::size_t i, std::string& path) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += stem(plan.inputs[i]);
     path += suffix(plan.format);
+}
+
+OpenFolders::~OpenFolders() {
+    for (const int fd : fds_) close(fd);
+}
+
+int OpenFolders::open(const char* path) {
+    // A few are plenty for the usual archive; the files of any other folder are named as before.
+    constexpr std::size_t kMostFolders = 32;
+    if (fds_.size() == kMostFolders) return AT_FDCWD;
+    const int fd = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return AT_FDCWD;
+    fds_.push_back(fd);
+    return fd;
+}
+
+NameIn input_in_folder(const ConvertPlan& plan, std::size_t i) {
+    const char* path = plan.inputs[i];
+    if (i >= plan.input_folders.size() || plan.input_folders[i] == AT_FDCWD) return {AT_FDCWD, path};
+    return {plan.input_folders[i], std::strrchr(path, '/') + 1};
+}
+
+NameIn output_in_folder(const ConvertPlan& plan, const std::string& path) {
+    if (plan.out_dir == nullptr || plan.out_folder == AT_FDCWD) return {AT_FDCWD, path.c_str()};
+    return {plan.out_folder, path.c_str() + path.find_last_of('/') + 1};
 }
 
 std::string index_path(const ConvertPlan& plan) {

@@ -10,6 +10,21 @@
 #include "logs/log_writers.h"
 #include "platform/posix_files.h"
 
+// Folders open for a run, to name the files in them from (see NameIn); closed with it.
+class OpenFolders {
+public:
+    OpenFolders() = default;
+    OpenFolders(const OpenFolders&) = delete;
+    OpenFolders& operator=(const OpenFolders&) = delete;
+    ~OpenFolders();
+    // The folder path, open; AT_FDCWD, to name its files by their whole paths, when it cannot be
+    // opened or enough folders are open already.
+    int open(const char* path);
+
+private:
+    std::vector<int> fds_;
+};
+
 struct ConvertPlan {
     LogFormat format = LogFormat::text;
     std::vector<const char*> inputs;
@@ -24,6 +39,11 @@ struct ConvertPlan {
     // What the check of the outputs saw of input i and of its output, so that the conversion
     // need not look at each name again before it reads or writes the file.
     std::vector<NameSeen> inputs_seen, outputs_seen;
+    // The folder each input is named from, or AT_FDCWD for its whole path; the outputs' folder,
+    // likewise. Inputs of one folder, and the outputs, are then named by their names alone.
+    std::vector<int> input_folders;
+    int out_folder = AT_FDCWD;
+    OpenFolders folders;
 };
 
 // The name that stands for standard input as an input and for standard output as -o's file.
@@ -36,6 +56,10 @@ bool parse_convert_arguments(int argc, char** argv, ConvertPlan& plan, std::stri
 
 // The path input i of plan is written to, into path (reused between calls).
 void output_path(const ConvertPlan& plan, std::size_t i, std::string& path);
+
+// Input i of plan, and the path of its output, as named from their folders.
+NameIn input_in_folder(const ConvertPlan& plan, std::size_t i);
+NameIn output_in_folder(const ConvertPlan& plan, const std::string& path);
 
 // The path of the index page of an --index plan.
 std::string index_path(const ConvertPlan& plan);

@@ -161,8 +161,8 @@ bool write_index(const ConvertPlan& plan, ArchiveIndex& index, std::FILE* err) {
 }
 
 // An input file, or standard input ("-") read to its end; either no larger than a log can be.
-FileRead read_input(const char* name, std::string& bytes, NameSeen seen, struct stat& info) {
-    if (!is_standard_stream(name)) return read_regular_file(name, kLargestFileRead, bytes, seen, &info);
+FileRead read_input(const char* name, std::string& bytes, NameSeen seen, struct stat& info, NameIn in) {
+    if (!is_standard_stream(name)) return read_regular_file(name, kLargestFileRead, bytes, seen, &info, in);
     bytes.clear();
     char block[65536];
     std::size_t n;
@@ -174,8 +174,8 @@ FileRead read_input(const char* name, std::string& bytes, NameSeen seen, struct 
     return std::ferror(stdin) ? FileRead::cannot_read : FileRead::read;
 }
 
-bool write_output(const std::string& path, const std::string& bytes, NameSeen seen, std::FILE* out) {
-    if (!is_standard_stream(path.c_str())) return write_whole_file(path.c_str(), bytes, WriteWay::over, false, seen);
+bool write_output(const std::string& path, const std::string& bytes, NameSeen seen, std::FILE* out, NameIn in) {
+    if (!is_standard_stream(path.c_str())) return write_whole_file(path.c_str(), bytes, WriteWay::over, false, seen, in);
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
@@ -225,7 +225,8 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
     MatchState& state = *worker.state;
     struct stat info {};
     info.st_mtime = -1;  // standard input has no date
-    if (const FileRead read = read_input(name, worker.input, plan.inputs_seen[i], info); read != FileRead::read) {
+    if (const FileRead read = read_input(name, worker.input, plan.inputs_seen[i], info, input_in_folder(plan, i));
+        read != FileRead::read) {
         const Refusal refusal = refusal_of(read);
         const std::string reason = why_not_read(read);
         refuse(outcome, name, reason, refusal, refusal == Refusal::cannot_read ? reason : "");
@@ -252,7 +253,7 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
     // Every output can be made again from its input, which is never touched, so the
     // conversion does not wait for each file to reach the disk.
     errno = 0;
-    if (!write_output(worker.path, worker.output, plan.outputs_seen[i], out)) {
+    if (!write_output(worker.path, worker.output, plan.outputs_seen[i], out, output_in_folder(plan, worker.path))) {
         const std::string detail = errno != 0 ? std::strerror(errno) : "";
         refuse(outcome, name, write_error(worker.path), Refusal::cannot_write, detail);
         return;
@@ -320,6 +321,8 @@ int run_convert(int argc, char** argv, std::FILE* out, std::FILE* err, unsigned 
         std::fprintf(err, "battlenote-convert: %s: cannot make the folder: %s\n", plan.out_dir, std::strerror(errno));
         return 1;
     }
+    // A folder made just now is opened now, to name the outputs from.
+    if (plan.out_dir != nullptr && plan.out_folder == AT_FDCWD) plan.out_folder = plan.folders.open(plan.out_dir);
     const std::size_t count = plan.inputs.size();
     workers = worker_count(plan, workers);
     bool refused = false;

@@ -29,7 +29,7 @@ FileRead kind_of(mode_t mode) {
 }  // namespace
 
 FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes, NameSeen seen,
-                           struct stat* opened) {
+                           struct stat* opened, NameIn in) {
     // bytes keeps its length until the read, so that a buffer reused from file to file is not
     // filled with zeros before each read fills it.
     // What the name stands for is known before it is opened, since opening some devices already
@@ -47,7 +47,9 @@ FileRead read_regular_file(const char* path, std::size_t limit, std::string& byt
     }
     // Opened without waiting, and checked again, in case another file took the name meanwhile:
     // a named pipe with no writer would otherwise hold the open, and a device the reads.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool named_in = seen == NameSeen::plain_file && in.name != nullptr;
+    const int fd = openat(named_in ? in.folder : AT_FDCWD, named_in ? in.name : path,
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         bytes.clear();
         return FileRead::cannot_open;
@@ -299,11 +301,12 @@ bool room_is_held(const struct stat& info, std::size_t length) {
 
 // Writes bytes over the existing file target in place, once the room for them is taken, so that
 // a limit or a full disk refuses before an old byte changes.
-// With no_follow a link is not followed (ELOOP).
-bool write_in_place(const std::string& target, std::string_view bytes, bool flush, bool no_follow) {
+// With no_follow a link is not followed (ELOOP), and in names the target when given.
+bool write_in_place(const std::string& target, std::string_view bytes, bool flush, bool no_follow, NameIn in) {
+    const bool named_in = no_follow && in.name != nullptr;
     // O_NONBLOCK keeps a named pipe from holding the open; it is refused as no plain file.
-    const int fd = open(target.c_str(),
-                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
+    const int fd = openat(named_in ? in.folder : AT_FDCWD, named_in ? in.name : target.c_str(),
+                          O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !may_write(info)) return close_keeping_error(fd, false);
@@ -334,12 +337,13 @@ bool write_in_place(const std::string& target, std::string_view bytes, bool flus
 
 }  // namespace
 
-bool FileWriter::open(const char* path, WriteWay way, bool flush, NameSeen seen) {
+bool FileWriter::open(const char* path, WriteWay way, bool flush, NameSeen seen, NameIn in) {
     abandon();
     flush_ = flush;
     if (way == WriteWay::over && seen == NameSeen::plain_file) {
         // Checked once open, without following a link: a plain file the user may write.
         target_ = path;
+        in_ = in;
         exists_ = true;
         in_place_ = true;
         seen_plain_ = true;
@@ -348,7 +352,8 @@ bool FileWriter::open(const char* path, WriteWay way, bool flush, NameSeen seen)
     if (way == WriteWay::over && seen == NameSeen::absent) {
         // O_EXCL makes nothing through a link, not even a dangling one: a name taken meanwhile
         // takes the usual way.
-        fd_ = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd_ = ::openat(in.name != nullptr ? in.folder : AT_FDCWD, in.name != nullptr ? in.name : path,
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             target_ = path;
             exists_ = false;
@@ -449,7 +454,7 @@ bool FileWriter::write_and_finish(std::string_view bytes) {
 }
 
 bool FileWriter::put_in_place(std::string_view bytes) {
-    bool ok = write_in_place(target_, bytes, flush_, seen_plain_);
+    bool ok = write_in_place(target_, bytes, flush_, seen_plain_, in_);
     if (!ok && seen_plain_ && (errno == ELOOP || errno == ENOENT)) {
         // The name is no longer the plain file it was seen to be: written the usual way.
         FileWriter writer;
@@ -474,6 +479,7 @@ void FileWriter::abandon() {
     pending_.shrink_to_fit();
     in_place_ = false;
     seen_plain_ = false;
+    in_ = {AT_FDCWD, nullptr};
     made_ = false;
 }
 
@@ -483,9 +489,9 @@ FileWriter::~FileWriter() {
     errno = error;
 }
 
-bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush, NameSeen seen) {
+bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush, NameSeen seen, NameIn in) {
     FileWriter writer;
-    if (!writer.open(path, way, flush, seen)) return false;
+    if (!writer.open(path, way, flush, seen, in)) return false;
     return writer.write_and_finish(bytes);
 }
 

@@ -2,6 +2,7 @@
 // there. Paths are the file system's own bytes.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -31,10 +32,20 @@ enum class NameSeen : std::uint8_t {
     plain_file,  // a plain file: for a read, what stat said; for a write, lstat (so no link)
 };
 
+// A file named from an open folder: the folder (AT_FDCWD, the working folder) and the file's
+// name in it, which is all the system has to walk to find it. A caller that names many files of
+// one folder opens it once and names them so, with their whole paths beside for the rest.
+struct NameIn {
+    int folder;
+    const char* name;
+};
+
 // Reads the regular file path into bytes, if it holds at most limit bytes. With seen
-// plain_file the name is opened at once; opened stays what the open file's fstat said.
+// plain_file the name is opened at once, as in names it when given; opened stays what the open
+// file's fstat said.
 FileRead read_regular_file(const char* path, std::size_t limit, std::string& bytes,
-                           NameSeen seen = NameSeen::unknown, struct stat* opened = nullptr);
+                           NameSeen seen = NameSeen::unknown, struct stat* opened = nullptr,
+                           NameIn in = {AT_FDCWD, nullptr});
 
 // Writes size bytes from data to the open file fd, going on after a write cut short or
 // interrupted by a signal; false with errno set when a write fails.
@@ -83,7 +94,9 @@ public:
     // False, with errno set, when path cannot be written that way. With WriteWay::over, seen
     // spares the look at the name: absent makes the file at once, plain_file writes over it
     // without following a link (a name that became a link or went away takes the usual way).
-    bool open(const char* path, WriteWay way, bool flush, NameSeen seen = NameSeen::unknown);
+    // in, when given, names the same file for the opens that seen spares a look (see NameIn).
+    bool open(const char* path, WriteWay way, bool flush, NameSeen seen = NameSeen::unknown,
+              NameIn in = {AT_FDCWD, nullptr});
     bool write(const char* data, std::size_t size);
     // Puts the written bytes in place; false, with errno set, when they could not be.
     bool finish();
@@ -97,6 +110,7 @@ private:
     std::string target_;    // the file finally written
     std::string temp_;      // the new file beside it, when replacing
     std::string pending_;   // what is written in place at finish
+    NameIn in_{AT_FDCWD, nullptr};  // the target from its folder, for the open in place
     int fd_ = -1;
     int lock_fd_ = -1;
     bool in_place_ = false;
@@ -108,7 +122,7 @@ private:
 
 // Writes bytes as the file path names, as a whole; false with errno set when it cannot.
 bool write_whole_file(const char* path, std::string_view bytes, WriteWay way, bool flush = true,
-                      NameSeen seen = NameSeen::unknown);
+                      NameSeen seen = NameSeen::unknown, NameIn in = {AT_FDCWD, nullptr});
 
 // The same, the way a save writes: replaced.
 bool replace_file(const char* path, const std::string& bytes, bool flush = true);
