@@ -5,7 +5,10 @@
 // web_start, web_paint and web_command.
 'use strict';
 
-(function () {
+// The page's side, started once the page's first frame is shown (see the end of this script);
+// gives the page's side of the program's start, for when the program is ready. Compiled while
+// the script downloads (the parentheses ask for that), not when the page starts.
+const battlenoteStartPage = (function () {
     // ---- Code page 932 ----------------------------------------------------------------------
 
     const decoder = new TextDecoder('shift_jis');
@@ -1073,41 +1076,7 @@
         requestIdleCallback(wait);
     }
 
-    // The module the page began compiling as it arrived (index.html); where that could not be
-    // (a host that does not say the file is WebAssembly), compiled from its bytes.
-    function instantiate_module(imports, receive) {
-        globalThis.battlenoteModule
-            .then((module) => module ?? fetch('battlenote.wasm', { credentials: 'same-origin' })
-                .then((response) => response.arrayBuffer())
-                .then((bytes) => WebAssembly.compile(bytes)))
-            .then((module) => WebAssembly.instantiate(module, imports)
-                .then((instance) => receive(instance, module)))
-            .catch((error) => console.error(error));
-        return {};
-    }
-
-    globalThis.Module = {
-        onRuntimeInitialized() {
-            // The start may ask whether to restore a recovery copy: everything else waits for it.
-            // The panel goes into the same frame as the controls, not one frame later. Then the
-            // presses made before the program ran, in their order. The marks time the start.
-            performance.mark('battlenote-module-ready');
-            run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(() => {
-                performance.mark('battlenote-started');
-                started_up();
-                paint_now();
-                const presses = globalThis.battlenoteEarlyPresses;
-                globalThis.battlenoteEarlyPresses = null;
-                const pressed = Promise.all(presses.map((id) => command(id)));
-                for (const run of when_started.splice(0)) run();
-                when_quiet(hold_own_lock);
-                pressed.then(() => requestAnimationFrame(() => performance.mark('battlenote-ready')));
-            });
-        },
-    };
-
     const local = location.protocol === 'file:';
-    if (globalThis.battlenoteModule) Module.instantiateWasm = instantiate_module;
 
     // The service worker keeps the page's files for use offline; none runs from file://. It is
     // registered in a quiet moment once the page has loaded: after the program's start and the
@@ -1119,4 +1088,68 @@
         if (document.readyState === 'complete') when_quiet(register);
         else window.addEventListener('load', () => when_quiet(register));
     }
+
+    // The start may ask whether to restore a recovery copy: everything else waits for it. The
+    // panel goes into the same frame as the controls, not one frame later. Then the presses made
+    // before the program ran, in their order. The marks time the start.
+    return () => {
+        performance.mark('battlenote-module-ready');
+        run_call(() => Module.ccall('web_start', null, [], [], { async: true })).then(() => {
+            performance.mark('battlenote-started');
+            started_up();
+            paint_now();
+            const presses = globalThis.battlenoteEarlyPresses;
+            globalThis.battlenoteEarlyPresses = null;
+            const pressed = Promise.all(presses.map((id) => command(id)));
+            for (const run of when_started.splice(0)) run();
+            when_quiet(hold_own_lock);
+            pressed.then(() => requestAnimationFrame(() => performance.mark('battlenote-ready')));
+        });
+    };
+});
+
+// This script and the program's (battlenote.js) run as soon as the page has been read, which may
+// be before its first frame; the page's side and the program start only once the frame after
+// the first has begun (battlenoteWhenShown, index.html), together, in that frame, so that the
+// presses made before are acted on in it. The program's hooks are here before battlenote.js runs.
+(function () {
+    let start_program = null;
+    const after_page_start = [];
+
+    function once_page_started(work) {
+        if (start_program) work();
+        else after_page_start.push(work);
+    }
+
+    globalThis.Module = {
+        onRuntimeInitialized() {
+            once_page_started(() => start_program());
+        },
+    };
+
+    // The module the page began compiling as it arrived (index.html); where that could not be
+    // (a host that does not say the file is WebAssembly), compiled from its bytes. Made into an
+    // instance at once when the page starts, so that the program's start goes on in the same task.
+    if (globalThis.battlenoteModule) {
+        Module.instantiateWasm = (imports, receive) => {
+            globalThis.battlenoteModule
+                .then((module) => module ?? fetch('battlenote.wasm', { credentials: 'same-origin' })
+                    .then((response) => response.arrayBuffer())
+                    .then((bytes) => WebAssembly.compile(bytes)))
+                .then((module) => once_page_started(() => {
+                    try {
+                        receive(new WebAssembly.Instance(module, imports), module);
+                    } catch (error) {
+                        console.error(error);
+                    }
+                }))
+                .catch((error) => console.error(error));
+            return {};
+        };
+    }
+
+    battlenoteWhenShown(() => {
+        start_program = battlenoteStartPage();
+        for (const work of after_page_start.splice(0)) work();
+    });
 })();
