@@ -1127,23 +1127,22 @@ const battlenoteStartPage = (function () {
         },
     };
 
-    // The module the page began compiling as it arrived (index.html); where that could not be
-    // (a host that does not say the file is WebAssembly), compiled from its bytes. Made into an
-    // instance at once when the page starts, so that the program's start goes on in the same task.
-    if (globalThis.battlenoteModule) {
+    // The module's bytes the page began fetching from the start (index.html), compiled and made
+    // into an instance at once when the page starts, so that the program's start goes on in the
+    // same task. The browser compiles a module's functions as they are first called: compiling
+    // it here only checks it (a few ms), and does not wait for the browser's other work at the
+    // end of loading as a compile running beside the page would.
+    if (globalThis.battlenoteWasm) {
         Module.instantiateWasm = (imports, receive) => {
-            globalThis.battlenoteModule
-                .then((module) => module ?? fetch('battlenote.wasm', { credentials: 'same-origin' })
-                    .then((response) => response.arrayBuffer())
-                    .then((bytes) => WebAssembly.compile(bytes)))
-                .then((module) => once_page_started(() => {
-                    try {
-                        receive(new WebAssembly.Instance(module, imports), module);
-                    } catch (error) {
-                        console.error(error);
-                    }
-                }))
-                .catch((error) => console.error(error));
+            globalThis.battlenoteWasm.then((bytes) => once_page_started(() => {
+                try {
+                    if (bytes === null) throw new Error('battlenote.wasm could not be read');
+                    const module = new WebAssembly.Module(bytes);
+                    receive(new WebAssembly.Instance(module, imports), module);
+                } catch (error) {
+                    console.error(error);
+                }
+            }));
             return {};
         };
     }
