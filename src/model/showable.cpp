@@ -66,46 +66,71 @@ constexpr std::array<unsigned char, 256> kClasses = byte_classes();
 #endif
 
 #ifdef __SSE2__
+// Whether each byte of v is in [low, high], as a byte of all ones or zeros.
+inline __m128i in_range(__m128i v, char low, char high) {
+    const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))), _mm_setzero_si128());
+}
+
+inline std::uint64_t bits(__m128i v, int j) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << j;
+}
+
 // Which of the 64 bytes at data are leads, bytes no character starts with, and bytes no lead
-// takes; with held, also control bytes no window shows (but tab, and CR and LF in lines) and the
-// zero bytes. One bit a byte, sixteen bytes compared at a time.
+// takes. One bit a byte, sixteen bytes compared at a time.
 struct ByteMasks {
-    std::uint64_t leads = 0, never = 0, not_trail = 0, hidden = 0, zero = 0;
+    std::uint64_t leads = 0, never = 0, not_trail = 0;
 };
 
-template <bool held>
-ByteMasks byte_masks(const unsigned char* data, bool lines) {
+ByteMasks byte_masks(const unsigned char* data) {
     ByteMasks m;
-    const __m128i zero = _mm_setzero_si128();
-    const auto in = [zero](__m128i v, char low, char high) {
-        const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(low));
-        return _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))), zero);
-    };
-    const auto bits = [](__m128i v, int j) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << j;
-    };
     for (int j = 0; j < 64; j += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
-        const __m128i lead = _mm_or_si128(in(v, '\x81', '\x9f'), in(v, '\xe0', '\xfc'));
+        const __m128i lead = _mm_or_si128(in_range(v, '\x81', '\x9f'), in_range(v, '\xe0', '\xfc'));
         const __m128i no_start = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\x80')),
                                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\xa0'))),
-                                              in(v, '\xfd', '\xff'));
-        const __m128i trail = _mm_or_si128(in(v, '\x40', '\x7e'), in(v, '\x80', '\xfc'));
+                                              in_range(v, '\xfd', '\xff'));
+        const __m128i trail = _mm_or_si128(in_range(v, '\x40', '\x7e'), in_range(v, '\x80', '\xfc'));
         m.leads |= bits(lead, j);
         m.never |= bits(no_start, j);
         m.not_trail |= bits(trail, j) ^ (std::uint64_t{0xFFFF} << j);
-        if constexpr (held) {
-            const __m128i control = in(v, '\0', '\x1f');
-            const __m128i allowed = _mm_or_si128(
-                _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                _mm_and_si128(_mm_set1_epi8(lines ? '\xff' : '\0'),
-                              _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
-            m.hidden |= bits(_mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, _mm_set1_epi8('\x7f'))), j);
-            const std::uint64_t zeros = bits(_mm_cmpeq_epi8(v, zero), j);
-            m.zero |= zeros;
-            // A field's text ends at its first zero: what follows is not looked at.
-            if (zeros != 0) break;
+    }
+    return m;
+}
+
+// The same for a text the program holds, sorted by where a byte may not stand: leads; bytes no
+// character holds anywhere (control bytes no window shows, 0x7F, 0xFD to 0xFF); bytes only a lead
+// may take (0x80, 0xA0); bytes below 0x40, which no lead takes; and zeros. Only up to the
+// sixteen bytes that hold the first zero: a field's text ends there.
+struct HeldMasks {
+    std::uint64_t leads = 0, bad = 0, trail_only = 0, below_trails = 0, zero = 0;
+};
+
+template <bool lines>
+HeldMasks held_masks(const unsigned char* data) {
+    HeldMasks m;
+    for (int j = 0; j < 64; j += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
+        __m128i allowed = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+        if constexpr (lines) {
+            allowed = _mm_or_si128(allowed, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
         }
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8('\x1f')), v);
+        const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8('\xfd')), v);
+        const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(allowed, control), high),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\x7f')));
+        const __m128i lead = _mm_or_si128(in_range(v, '\x81', '\x9f'), in_range(v, '\xe0', '\xfc'));
+        const __m128i trail_only =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\x80')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\xa0')));
+        const __m128i from_40 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8('\x40')), v);
+        m.leads |= bits(lead, j);
+        m.bad |= bits(bad, j);
+        m.trail_only |= bits(trail_only, j);
+        m.below_trails |= bits(from_40, j) ^ (std::uint64_t{0xFFFF} << j);
+        const std::uint64_t zeros = bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()), j);
+        m.zero |= zeros;
+        if (zeros != 0) break;
     }
     return m;
 }
@@ -133,7 +158,7 @@ std::uint64_t trails_of(std::uint64_t& leads, std::uint64_t& carry) {
 // block.
 bool block_showable(const unsigned char* data, std::uint64_t& carry) {
 #ifdef __SSE2__
-    const ByteMasks m = byte_masks<false>(data, false);
+    const ByteMasks m = byte_masks(data);
     std::uint64_t leads = m.leads;
     const std::uint64_t never = m.never, not_trail = m.not_trail;
 #else
@@ -322,18 +347,17 @@ namespace {
 // Whether the zero-terminated text in a field of capacity bytes, a multiple of 64, is held as it
 // is (what follows its end may be anything). A loaded log fills hundreds of fields, nearly all
 // held already: each is looked at 64 bytes at a time, its length found on the way.
-bool field_is_held(const unsigned char* field, std::size_t capacity, bool lines) {
-    if (field[0] == '\0') return true;  // most fields of a log are empty
+template <bool lines>
+bool field_is_held(const unsigned char* field, std::size_t capacity) {
     std::uint64_t carry = 0;
     for (std::size_t at = 0; at < capacity; at += 64) {
-        const ByteMasks m = byte_masks<true>(field + at, lines);
+        const HeldMasks m = held_masks<lines>(field + at);
         const std::uint64_t end = m.zero & (0 - m.zero);  // the terminator, when in this block
         const std::uint64_t text = end != 0 ? end - 1 : ~std::uint64_t{0};
         std::uint64_t leads = m.leads & text;
         const std::uint64_t trails = trails_of(leads, carry);
-        // A lead just before the terminator has it, no trail, after it.
-        if ((trails & m.not_trail & (text | end)) != 0 || (~trails & ~leads & m.never & text) != 0 ||
-            (m.hidden & text) != 0) {
+        // A lead just before the terminator has it, a zero, as its trail.
+        if (((m.bad | (m.trail_only & ~trails)) & text) != 0 || (m.below_trails & trails & (text | end)) != 0) {
             return false;
         }
         if (end != 0) return true;
@@ -346,7 +370,10 @@ bool field_is_held(const unsigned char* field, std::size_t capacity, bool lines)
 
 void hold_text(char* field, std::size_t capacity, bool lines) {
 #ifdef __SSE2__
-    if (capacity % 64 == 0 && field_is_held(reinterpret_cast<const unsigned char*>(field), capacity, lines)) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(field);
+    if (capacity % 64 == 0 && (lines ? field_is_held<true>(bytes, capacity) : field_is_held<false>(bytes, capacity))) {
+        return;
+    }
 #endif
     copy_held_text(field, capacity, field, strnlen(field, capacity), lines);
 }

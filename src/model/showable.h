@@ -23,5 +23,6 @@ void hold_text(char* field, std::size_t capacity, bool lines);
 
 template <std::size_t N>
 void hold_text(char (&field)[N], bool lines = false) {
-    hold_text(field, N, lines);
+    // Most fields of a loaded log are empty: they are passed over here, without a call.
+    if (field[0] != '\0') hold_text(field, N, lines);
 }
