@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "logs/log_texts.h"
 #include "model/format.h"
@@ -28,11 +31,23 @@ struct Cursor {
     const char* end;
 };
 
+// The first LF of [p, end), or null. A log's lines are short and the file goes on after them:
+// sixteen bytes are compared at once inline, which costs less than a call for each line.
+const char* find_line_feed(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+}
+
 bool read_line(Cursor& cursor, Line& line) {
     if (cursor.next == cursor.end) return false;
     const char* start = cursor.next;
-    const auto* lf = static_cast<const char*>(
-        std::memchr(start, '\n', static_cast<std::size_t>(cursor.end - start)));
+    const char* lf = find_line_feed(start, cursor.end);
     if (lf == nullptr) {
         line = {start, cursor.end, false};
         cursor.next = cursor.end;
