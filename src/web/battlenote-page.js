@@ -1127,25 +1127,33 @@ const battlenoteStartPage = (function () {
         },
     };
 
-    // The module's bytes the page began fetching from the start (index.html), compiled and made
-    // into an instance at once when the page starts, so that the program's start goes on in the
-    // same task. The browser compiles a module's functions as they are first called: compiling
-    // it here only checks it (a few ms), and does not wait for the browser's other work at the
-    // end of loading as a compile running beside the page would.
-    if (globalThis.battlenoteWasm) {
-        Module.instantiateWasm = (imports, receive) => {
-            globalThis.battlenoteWasm.then((bytes) => once_page_started(() => {
-                try {
-                    if (bytes === null) throw new Error('battlenote.wasm could not be read');
-                    const module = new WebAssembly.Module(bytes);
-                    receive(new WebAssembly.Instance(module, imports), module);
-                } catch (error) {
-                    console.error(error);
-                }
-            }));
-            return {};
-        };
+    // The module's bytes: over http(s) those the page began fetching from the start
+    // (battlenoteWasm, index.html), from file:// the text of battlenote-wasm.js. Compiled and
+    // made into an instance at once when the page starts, so that the program's start goes on in
+    // the same task. The browser compiles a module's functions as they are first called:
+    // compiling it here only checks it (a few ms), and does not wait for the browser's other
+    // work at the end of loading as a compile running beside the page would.
+    function bytes_of_text() {
+        const text = globalThis.battlenoteWasmText;
+        if (typeof text !== 'string') throw new Error('battlenote.wasm could not be read');
+        if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+        const binary = atob(text);
+        const bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+        return bytes;
     }
+
+    Module.instantiateWasm = (imports, receive) => {
+        (globalThis.battlenoteWasm ?? Promise.resolve(null)).then((fetched) => once_page_started(() => {
+            try {
+                const module = new WebAssembly.Module(fetched ?? bytes_of_text());
+                receive(new WebAssembly.Instance(module, imports), module);
+            } catch (error) {
+                console.error(error);
+            }
+        }));
+        return {};
+    };
 
     battlenoteWhenShown(() => {
         start_program = battlenoteStartPage();
