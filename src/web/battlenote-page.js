@@ -1128,7 +1128,8 @@ const battlenoteStartPage = (function () {
     };
 
     // The module's bytes: over http(s) those the page began fetching from the start
-    // (battlenoteWasm, index.html), from file:// the text of battlenote-wasm.js. Compiled and
+    // (battlenoteWasm, index.html), from file:// the text of battlenote-wasm.js, which the page
+    // reads once shown (battlenoteWasm then gives null once it has run). Compiled and
     // made into an instance at once when the page starts, so that the program's start goes on in
     // the same task. The browser compiles a module's functions as they are first called:
     // compiling it here only checks it (a few ms), and does not wait for the browser's other
@@ -1144,7 +1145,7 @@ const battlenoteStartPage = (function () {
     }
 
     Module.instantiateWasm = (imports, receive) => {
-        (globalThis.battlenoteWasm ?? Promise.resolve(null)).then((fetched) => once_page_started(() => {
+        globalThis.battlenoteWasm.then((fetched) => once_page_started(() => {
             try {
                 const module = new WebAssembly.Module(fetched ?? bytes_of_text());
                 receive(new WebAssembly.Instance(module, imports), module);
