@@ -22,8 +22,12 @@ class LogCursor {
 public:
     explicit LogCursor(std::string& out) : out_(out) {}
 
-    // From out's end on.
-    void start() { at_ = end_ = out_.data() + out_.size(); }
+    // Over out from its start: the bytes it holds, an earlier log's, are room that needs no
+    // filling before it is written.
+    void start() {
+        at_ = out_.data();
+        end_ = at_ + out_.size();
+    }
 
     // Room for n more bytes at the cursor; returns where they go.
     char* room(std::size_t n) {

@@ -63,10 +63,10 @@ inline void put_hp_and_status(std::string& out, const CreatureInTurn& c) {
 //   reserves(), for the rest of the team in team order; opponent_player(name),
 //   opponent_creature(record) for the opponent's lead and then the rest in team order;
 //   selection_comment(text); turn(view) for every turn the log holds.
-// out is cleared first and given room for the whole log at once.
+// out is written over from its start (the writer's cursor cuts it to the log at the end), and
+// given room for the whole log at once.
 template <typename Writer>
 void walk_match(const MatchState& state, std::string& out, Writer& writer) {
-    out.clear();
     const int turns = turns_to_write(state);
     out.reserve(log_room(turns));
 
