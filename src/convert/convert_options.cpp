@@ -365,15 +365,27 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
         plan.input_folders[i] = folder_fd;
     }
     if (plan.out_dir != nullptr) plan.out_folder = plan.folders.open(plan.out_dir);
+    // Each input and its output are looked at in one pass: the outputs' identities are compared
+    // with the inputs' once all are known.
+    std::vector<FileId> output_ids(count);
+    std::vector<char> output_id_known(count, 0);
     in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
+        std::string path;
         for (std::size_t i = begin; i < end; ++i) {
             struct stat info {};
-            if (is_standard_stream(plan.inputs[i])) continue;
-            const NameIn in = input_in_folder(plan, i);
-            if (fstatat(in.folder, in.name, &info, 0) != 0) continue;
-            ids[i] = {info.st_dev, info.st_ino};
-            id_known[i] = 1;
-            if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
+            if (!is_standard_stream(plan.inputs[i])) {
+                const NameIn in = input_in_folder(plan, i);
+                if (fstatat(in.folder, in.name, &info, 0) == 0) {
+                    ids[i] = {info.st_dev, info.st_ino};
+                    id_known[i] = 1;
+                    if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
+                }
+            }
+            output_path(plan, i, path);
+            if (is_standard_stream(path.c_str())) continue;
+            bool known = false;
+            plan.outputs_seen[i] = look_at_output(path.c_str(), output_in_folder(plan, path), output_ids[i], known);
+            output_id_known[i] = known ? 1 : 0;
         }
     });
     // The identities known, sorted, in the same vector.
@@ -385,17 +397,9 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
     inputs.resize(known_count);
     std::sort(inputs.begin(), inputs.end());
     std::vector<char> output_is_input(count, 0);
-    in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
-        std::string path;
-        for (std::size_t i = begin; i < end; ++i) {
-            output_path(plan, i, path);
-            if (is_standard_stream(path.c_str())) continue;
-            FileId id;
-            bool known = false;
-            plan.outputs_seen[i] = look_at_output(path.c_str(), output_in_folder(plan, path), id, known);
-            output_is_input[i] = known && std::binary_search(inputs.begin(), inputs.end(), id) ? 1 : 0;
-        }
-    });
+    for (std::size_t i = 0; i < count; ++i) {
+        output_is_input[i] = output_id_known[i] != 0 && std::binary_search(inputs.begin(), inputs.end(), output_ids[i]) ? 1 : 0;
+    }
     std::string path;
     // The first such output is named, as when the names are looked at one after another.
     if (const auto first = std::find(output_is_input.begin(), output_is_input.end(), 1); first != output_is_input.end()) {
