@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "logs/line_breaks.h"
+#include "logs/log_output.h"
+#include "logs/log_texts.h"
 #include "logs/log_writers.h"
 #include "logs_support.h"
+#include "model/sjis.h"
 
 namespace {
 
@@ -21,6 +23,63 @@ using logs_test::readable;
 using logs_test::same_log;
 using logs_test::set_text;
 using logs_test::sjis;
+
+// The comments as each format writes them, byte by byte, for the writers to be compared with:
+// the text log drops every CR; the wiki and HTML logs turn each CR and the byte after it (the LF
+// of the edits' CR LF) into their own break and drop a CR that ends the text. Every LF is stored
+// as CR LF.
+void strip_cr(std::string& out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] != '\r') put(out, text + i, 1);
+    }
+}
+
+// Between the breaks, a wiki cell writes a "|" of its own as "&#124;"; characters are walked
+// from the start of each piece, so the trail byte 7C of a two-byte character ("ポ") stays.
+void cr_to_wiki_break(std::string& out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length;) {
+        if (text[i] == '\r') {
+            if (i + 1 < length) put_literal<wiki_line_break>(out);
+            i += 2;
+        } else if (is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < length && text[i + 1] != '\r') {
+            put(out, text + i, 2);
+            i += 2;
+        } else {
+            if (text[i] == '|') {
+                put_literal<wiki_bar>(out);
+            } else {
+                put(out, text + i, 1);
+            }
+            ++i;
+        }
+    }
+}
+
+// Between the breaks, HTML escapes "&", "<", ">" and '"'.
+void cr_to_html_break(std::string& out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        switch (text[i]) {
+        case '\r':
+            if (i + 1 < length) put_literal<html_line_break>(out);
+            ++i;
+            break;
+        case '&':
+            put_literal<html_amp>(out);
+            break;
+        case '<':
+            put_literal<html_lt>(out);
+            break;
+        case '>':
+            put_literal<html_gt>(out);
+            break;
+        case '"':
+            put_literal<html_quot>(out);
+            break;
+        default:
+            put(out, text + i, 1);
+        }
+    }
+}
 
 std::string written(LogFormat format, const MatchState& state) {
     std::string out = "left over from an earlier log";

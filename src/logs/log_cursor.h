@@ -120,7 +120,7 @@ void put_field(LogCursor& out, const char (&field)[N]) {
     }
 }
 
-// A comment field without its CR bytes, each LF stored as CR LF: what strip_cr writes.
+// A comment field without its CR bytes, each LF stored as CR LF.
 template <std::size_t N>
 void put_comment_without_cr(LogCursor& out, const char (&field)[N]) {
     const char* const end = field + N;

@@ -71,39 +71,6 @@ inline void put_number(std::string& out, std::int64_t number) {
     out.append(digits, decimal_text(number, digits));
 }
 
-// Calls piece(text, length) for the runs of text between its CR bytes; the CRs are dropped.
-template <typename Piece>
-void for_each_piece_without_cr(const char* text, std::size_t length, Piece piece) {
-    while (length > 0) {
-        const void* cr = std::memchr(text, '\r', length);
-        const std::size_t run =
-            cr == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(cr) - text);
-        if (run > 0) piece(text, run);
-        if (cr == nullptr) return;
-        text += run + 1;
-        length -= run + 1;
-    }
-}
-
-// Calls piece(text, length) for the runs between line breaks and line_break() for each break. A
-// break is a CR together with the byte after it (the LF of the edits' CR LF); a CR that is the
-// last byte has nothing after it and is dropped.
-template <typename Piece, typename LineBreak>
-void for_each_piece_between_breaks(const char* text, std::size_t length, Piece piece,
-                                   LineBreak line_break) {
-    while (length > 0) {
-        const void* cr = std::memchr(text, '\r', length);
-        const std::size_t run =
-            cr == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(cr) - text);
-        if (run > 0) piece(text, run);
-        if (cr == nullptr) return;
-        if (run + 1 == length) return;
-        line_break();
-        text += run + 2;
-        length -= run + 2;
-    }
-}
-
 // Whether team index k is one of the user's three picks.
 inline bool is_picked(const MatchState& state, int k) {
     return state.chosen[0] == k || state.chosen[1] == k || state.chosen[2] == k;

@@ -1,17 +1,10 @@
 // The text log writer: the one log format the program also reads back.
 #include <cstring>
 
-#include "logs/line_breaks.h"
 #include "logs/log_cursor.h"
 #include "logs/log_texts.h"
 #include "logs/log_walk.h"
 #include "logs/log_writers.h"
-
-void strip_cr(std::string& out, const char* text, std::size_t length) {
-    for_each_piece_without_cr(text, length, [&](const char* piece, std::size_t piece_length) {
-        put(out, piece, piece_length);
-    });
-}
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "logs/line_breaks.h"
 #include "logs/log_cursor.h"
 #include "logs/log_texts.h"
 #include "logs/log_walk.h"
@@ -11,44 +10,10 @@
 
 namespace {
 
-// A text of the match inside a table cell: a "|" of its own would end the cell, so it is written
-// as the character reference the wiki shows as "|". Characters are walked from the start, so the
-// trail byte 0x7C of a two-byte character ("ポ" is 83 7C) stays as it is.
-void put_cell_text(std::string& out, const char* text, std::size_t length) {
-    if (std::memchr(text, '|', length) == nullptr) {
-        put(out, text, length);
-        return;
-    }
-    std::size_t run = 0;
-    std::size_t i = 0;
-    while (i < length) {
-        if (is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < length) {
-            i += 2;
-        } else if (text[i] == '|') {
-            put(out, text + run, i - run);
-            put_literal<wiki_bar>(out);
-            run = ++i;
-        } else {
-            ++i;
-        }
-    }
-    put(out, text + run, length - run);
-}
-
-}  // namespace
-
-void cr_to_wiki_break(std::string& out, const char* text, std::size_t length) {
-    for_each_piece_between_breaks(
-        text, length,
-        [&](const char* piece, std::size_t piece_length) { put_cell_text(out, piece, piece_length); },
-        [&] { put_literal<wiki_line_break>(out); });
-}
-
-namespace {
-
-// The text of a field in a table cell, as put_cell_text writes it, and in a comment each CR and
-// the byte after it a line break (a CR that ends the text is dropped), as cr_to_wiki_break
-// writes them. Whether a "|" is a character of its own or the trail byte of one is found by
+// The text of a field in a table cell: a "|" of its own would end the cell, so it is written as
+// the character reference the wiki shows as "|", while the trail byte 7C of a two-byte character
+// ("ポ" is 83 7C) stays. In a comment each CR and the byte after it (the LF of the edits' CR LF)
+// are a line break, and a CR that ends the text is dropped. Whether a "|" is a character of its own or the trail byte of one is found by
 // walking the characters from the start of the text, or of its piece since the last break, up to
 // it: only a text that holds one pays for the walk.
 template <bool comment>
