@@ -17,6 +17,17 @@
 
 namespace {
 
+// A text's bytes in hexadecimal, for the message of a failed comparison.
+std::string hex(const std::string& bytes) {
+    std::string text;
+    char digits[4];
+    for (char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
+        text += digits;
+    }
+    return text;
+}
+
 TEST(SjisFit, NeverLeavesHalfACharacter) {
     const std::string a = "\x82\xa0";  // あ
     struct Case {
@@ -134,15 +145,6 @@ TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
         }
         return shown;
     };
-    const auto hex = [](const std::string& bytes) {
-        std::string text;
-        char digits[4];
-        for (char c : bytes) {
-            std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-            text += digits;
-        }
-        return text;
-    };
     const unsigned char alphabet[] = {'a', '\r', 0x30, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x82, 0x9F, 0xA0,
                                       0xB1, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF, 0x00};
     // A lead with a byte it does not take, and 0xA0 as a character's first byte, at each place
@@ -205,15 +207,6 @@ TEST(HeldText, FieldsAsTheRuleWalksThemWhateverFollowsTheirEnd) {
             ++i;
         }
         return held;
-    };
-    const auto hex = [](const std::string& bytes) {
-        std::string text;
-        char digits[4];
-        for (char c : bytes) {
-            std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-            text += digits;
-        }
-        return text;
     };
     const unsigned char alphabet[] = {'a', '\t', '\r', '\n', 0x01, 0x1F, 0x40, 0x7E, 0x7F, 0x80, 0x81,
                                       0x82, 0x9F, 0xA0, 0xB1, 0xE0, 0xFC, 0xFD, 0xFF};
