@@ -622,6 +622,76 @@ TEST_F(Convert, NeverWritesOverAnInput) {
     EXPECT_EQ(slurp(dir / "many" / "m80.wiki.txt"), read_fixture("hand_edited.txt"));
 }
 
+// Among many inputs of one folder into one folder, whose names are read from the folders'
+// listings, every output is still what it is for one input alone: a hard or symbolic link to an
+// input is refused before anything is written, a link elsewhere is written through and kept,
+// and anything but a writable plain file is refused with its reason.
+TEST_F(Convert, AmongManyInputsEachOutputIsWhatItIsAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& in, const fs::path& out);
+        int status;
+        std::string err;  // "IN" and "OUT" stand for the folders
+    };
+    const Case cases[] = {
+        {"hard link to an input", [](const fs::path& in, const fs::path& out) { fs::create_hard_link(in / "m3.txt", out / "m7.html"); },
+         2, "battlenote-convert: the output OUT/m7.html is one of the inputs; see battlenote-convert --help\n"},
+        {"symbolic link to an input", [](const fs::path& in, const fs::path& out) { fs::create_symlink(in / "m5.txt", out / "m5.html"); },
+         2, "battlenote-convert: the output OUT/m5.html is one of the inputs; see battlenote-convert --help\n"},
+        {"link elsewhere", [](const fs::path& in, const fs::path& out) {
+             std::ofstream(in / ".." / "page.html") << "old";
+             fs::create_symlink("../page.html", out / "m2.html");
+         }, 0, ""},
+        {"read-only output", [](const fs::path&, const fs::path& out) {
+             std::ofstream(out / "m4.html") << "old";
+             fs::permissions(out / "m4.html", fs::perms::owner_read);
+         }, 1, "battlenote-convert: IN/m4.txt: cannot write OUT/m4.html: " + std::string(std::strerror(EACCES)) + "\n"},
+        {"folder", [](const fs::path&, const fs::path& out) { fs::create_directories(out / "m6.html"); },
+         1, "battlenote-convert: IN/m6.txt: cannot write OUT/m6.html: " + std::string(std::strerror(EISDIR)) + "\n"},
+        {"input that is a link", [](const fs::path& in, const fs::path&) {
+             fs::remove(in / "m9.txt");
+             fs::create_symlink("m1.txt", in / "m9.txt");
+         },
+         0, ""},
+    };
+    const std::string expected = read_fixture("example.html");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "case");
+        const fs::path in = dir / "case" / "in", out = dir / "case" / "out";
+        fs::create_directories(in);
+        fs::create_directories(out);
+        std::vector<std::string> args = {"--to", "html", "--out-dir", out.string()};
+        for (int n = 0; n < 80; ++n) copy_fixture("example.txt", in / ("m" + std::to_string(n) + ".txt"));
+        c.make(in, out);
+        for (int n = 0; n < 80; ++n) args.push_back((in / ("m" + std::to_string(n) + ".txt")).string());
+        const std::string input_before = slurp(in / "m3.txt");
+        const Outcome run = convert(args);
+        std::string err = c.err;
+        for (const auto& [key, folder] : {std::pair{std::string("IN"), in.string()}, std::pair{std::string("OUT"), out.string()}}) {
+            for (std::size_t at = err.find(key); at != std::string::npos; at = err.find(key, at + folder.size())) {
+                err.replace(at, key.size(), folder);
+            }
+        }
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(slurp(in / "m3.txt"), input_before);
+        EXPECT_EQ(slurp(in / "m5.txt"), input_before);
+        if (c.status == 2) {
+            // Nothing written: the links are all that is in the output folder.
+            EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+            continue;
+        }
+        // Every other output is written, and a link stays a link to what it names.
+        EXPECT_TRUE(same_log(expected, slurp(out / "m0.html")));
+        EXPECT_TRUE(same_log(expected, slurp(out / "m79.html")));
+        if (std::string_view(c.name) == "link elsewhere") {
+            EXPECT_TRUE(fs::is_symlink(out / "m2.html"));
+            EXPECT_TRUE(same_log(expected, slurp(dir / "case" / "page.html")));
+        }
+    }
+}
+
 TEST_F(Convert, UsageErrors) {
     const std::string log = fixture_path("example.txt");
     const std::string out = (dir / "out").string();

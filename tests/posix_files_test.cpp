@@ -126,4 +126,44 @@ TEST_F(SeenNames, ReadsTheWholeFileAndRefusesWhatIsNoPlainFile) {
     }
 }
 
+// A folder's listing says of each name what a look at it would, or leaves the name to be looked
+// at: a plain file with the identity stat gives it, a name not there, and anything else.
+TEST_F(SeenNames, AListingSaysWhatALookAtEachNameWould) {
+    put(dir / "plain.txt", "log");
+    fs::create_hard_link(dir / "plain.txt", dir / "hard.txt");
+    fs::create_symlink("plain.txt", dir / "link.txt");
+    fs::create_symlink("nowhere.txt", dir / "dangling.txt");
+    fs::create_directories(dir / "folder.txt");
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+    const int folder = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    FolderListing listing;
+    // Nothing read yet: every name is left to a look.
+    EXPECT_EQ(listing.look("plain.txt").kind, FolderListing::Kind::other);
+    // Only on file systems known to give listings their files' identities (this test's is one of
+    // those where it runs: /tmp on ext4 or tmpfs).
+    if (!listing.read(folder, 100)) {
+        close(folder);
+        GTEST_SKIP() << "no listing to be trusted on this file system";
+    }
+    struct stat plain {};
+    ASSERT_EQ(stat((dir / "plain.txt").c_str(), &plain), 0);
+    for (const char* name : {"plain.txt", "hard.txt"}) {
+        const FolderListing::Look seen = listing.look(name);
+        EXPECT_EQ(seen.kind, FolderListing::Kind::plain_file) << name;
+        EXPECT_EQ(seen.dev, plain.st_dev) << name;
+        EXPECT_EQ(seen.ino, plain.st_ino) << name;
+    }
+    for (const char* name : {"link.txt", "dangling.txt", "folder.txt", "pipe.txt", ".", "..", "", "folder.txt/x"}) {
+        EXPECT_EQ(listing.look(name).kind, FolderListing::Kind::other) << name;
+    }
+    for (const char* name : {"nothing.txt", "plain", "plain.txt2", "PLAIN.TXT"}) {
+        EXPECT_EQ(listing.look(name).kind, FolderListing::Kind::absent) << name;
+    }
+    // A folder of more names than asked for is not read: a look at each costs less then.
+    EXPECT_FALSE(listing.read(folder, 5));
+    EXPECT_EQ(listing.look("plain.txt").kind, FolderListing::Kind::other);
+    close(folder);
+}
+
 }  // namespace

@@ -338,13 +338,17 @@ NameSeen look_at_output(const char* path, NameIn in, FileId& id, bool& known) {
 
 // Fewer names than this are looked at by one thread: starting others would cost more.
 constexpr std::size_t kNamesForThreads = 64;
+// As many names of one folder as this are looked at in the folder's listing, read once, unless
+// it holds more than so many names for each looked at (then asking for each name costs less).
+constexpr std::size_t kNamesForListing = 64;
+constexpr std::size_t kListingPerName = 8;
 
 bool check_outputs(ConvertPlan& plan, std::string& error) {
     // Files are compared by identity, so another name, a link or a relative path of an input
     // counts as that input. Each name is looked at once, and what was seen is kept for the
-    // conversion. A large archive's names are looked at by several threads at once.
+    // conversion. A large archive's names are seen in its folders' listings, each read once;
+    // names looked at one by one, when many, by several threads at once.
     const std::size_t count = plan.inputs.size();
-    const unsigned threads = count >= kNamesForThreads ? usable_processors() : 1;
     std::vector<FileId> ids(count);
     std::vector<char> id_known(count, 0);
     plan.inputs_seen.assign(count, NameSeen::unknown);
@@ -353,27 +357,76 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
     plan.input_folders.assign(count, AT_FDCWD);
     std::string_view folder;
     int folder_fd = AT_FDCWD;
+    // Where each run of inputs of one folder starts (the working folder's included), to read the
+    // listing of a folder many inputs share once instead of looking at each name.
+    std::vector<std::size_t> runs;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view whole = plan.inputs[i];
         const std::size_t slash = whole.find_last_of('/');
-        if (slash == std::string_view::npos || slash + 1 == whole.size()) continue;
-        const std::string_view this_folder = whole.substr(0, slash == 0 ? 1 : slash);
-        if (this_folder != folder) {
+        const bool has_folder = slash != std::string_view::npos && slash + 1 != whole.size();
+        const std::string_view this_folder = has_folder ? whole.substr(0, slash == 0 ? 1 : slash) : std::string_view();
+        if (i == 0 || this_folder != folder) {
+            runs.push_back(i);
             folder = this_folder;
-            folder_fd = plan.folders.open(std::string(folder).c_str());
+            if (has_folder) folder_fd = plan.folders.open(std::string(folder).c_str());
         }
-        plan.input_folders[i] = folder_fd;
+        if (has_folder) plan.input_folders[i] = folder_fd;
     }
+    runs.push_back(count);
     if (plan.out_dir != nullptr) plan.out_folder = plan.folders.open(plan.out_dir);
-    // Each input and its output are looked at in one pass: the outputs' identities are compared
-    // with the inputs' once all are known.
     std::vector<FileId> output_ids(count);
     std::vector<char> output_id_known(count, 0);
-    in_parts(count, threads, [&](std::size_t begin, std::size_t end) {
-        std::string path;
+    // Which names are still to be looked at one by one: those of no listing, and those a listing
+    // cannot vouch for (links among them, whose identity is that of the file they name).
+    std::vector<char> input_looked(count, 0), output_looked(count, 0);
+    FolderListing listing;
+    for (std::size_t run = 0; run + 1 < runs.size(); ++run) {
+        const std::size_t begin = runs[run], end = runs[run + 1];
+        // A run of inputs with no folder of its own is in the working folder, named whole.
+        const int fd = plan.input_folders[begin];
+        const bool whole_paths = fd == AT_FDCWD;
+        if (whole_paths && std::strchr(plan.inputs[begin], '/') != nullptr) continue;  // a folder not opened
+        if (end - begin < kNamesForListing || !listing.read(fd, kListingPerName * (end - begin))) continue;
         for (std::size_t i = begin; i < end; ++i) {
+            if (is_standard_stream(plan.inputs[i])) continue;
+            const FolderListing::Look seen = listing.look(input_in_folder(plan, i).name);
+            if (seen.kind != FolderListing::Kind::plain_file) continue;
+            ids[i] = {seen.dev, seen.ino};
+            id_known[i] = 1;
+            plan.inputs_seen[i] = NameSeen::plain_file;
+            input_looked[i] = 1;
+        }
+    }
+    if (plan.out_dir != nullptr && plan.out_folder != AT_FDCWD && count >= kNamesForListing &&
+        listing.read(plan.out_folder, kListingPerName * count)) {
+        std::string path;
+        for (std::size_t i = 0; i < count; ++i) {
+            output_path(plan, i, path);
+            const FolderListing::Look seen = listing.look(output_in_folder(plan, path).name);
+            if (seen.kind == FolderListing::Kind::other) continue;
+            if (seen.kind == FolderListing::Kind::plain_file) {
+                output_ids[i] = {seen.dev, seen.ino};
+                output_id_known[i] = 1;
+                plan.outputs_seen[i] = NameSeen::plain_file;
+            } else {
+                plan.outputs_seen[i] = NameSeen::absent;
+            }
+            output_looked[i] = 1;
+        }
+    }
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (input_looked[i] == 0 || output_looked[i] == 0) left.push_back(i);
+    }
+    // Each input and its output are looked at in one pass: the outputs' identities are compared
+    // with the inputs' once all are known.
+    const unsigned threads = left.size() >= kNamesForThreads ? usable_processors() : 1;
+    in_parts(left.size(), threads, [&](std::size_t begin, std::size_t end) {
+        std::string path;
+        for (std::size_t n = begin; n < end; ++n) {
+            const std::size_t i = left[n];
             struct stat info {};
-            if (!is_standard_stream(plan.inputs[i])) {
+            if (input_looked[i] == 0 && !is_standard_stream(plan.inputs[i])) {
                 const NameIn in = input_in_folder(plan, i);
                 if (fstatat(in.folder, in.name, &info, 0) == 0) {
                     ids[i] = {info.st_dev, info.st_ino};
@@ -381,6 +434,7 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
                     if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
                 }
             }
+            if (output_looked[i] != 0) continue;
             output_path(plan, i, path);
             if (is_standard_stream(path.c_str())) continue;
             bool known = false;

@@ -12,8 +12,12 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -93,6 +97,144 @@ FileRead read_regular_file(const char* path, std::size_t limit, std::string& byt
         bytes.clear();
     }
     return result;
+}
+
+namespace {
+
+#ifdef __linux__
+// Whether the file system the folder open as fd is on gives each plain file in a listing its own
+// identity, as a look at its name would: not so on some (vfat numbers a file afresh, an overlay
+// may give the layer's number), so only those known to are trusted.
+bool listing_gives_identities(int fd) {
+    struct statfs info {};
+    if (fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field of /proc/self/mountinfo, whose spaces, tabs, line ends and backslashes are written
+// \ooo, as the bytes it stands for.
+std::string mount_field(std::string_view field) {
+    std::string bytes;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3') {
+            bytes += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return bytes;
+}
+
+// Whether anything is mounted below the folder open as fd (or the working folder): a file or
+// folder mounted over one of its names is not what its listing shows. True when it cannot be told.
+bool mounts_below(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, fd == AT_FDCWD ? "/proc/self/cwd" : "/proc/self/fd/%d", fd);
+    char folder[PATH_MAX + 1];
+    const ssize_t n = readlink(link, folder, PATH_MAX);
+    if (n <= 0 || folder[0] != '/') return true;
+    std::string below(folder, static_cast<std::size_t>(n));
+    if (below.back() != '/') below += '/';
+    std::string table;
+    if (read_regular_file("/proc/self/mountinfo", 16 << 20, table) != FileRead::read) return true;
+    // Each line: id, parent id, major:minor, root, mount point, ...
+    std::size_t at = 0;
+    while (at < table.size()) {
+        std::size_t end = table.find('\n', at);
+        if (end == std::string::npos) end = table.size();
+        const std::string_view line(table.data() + at, end - at);
+        at = end + 1;
+        std::size_t field = 0;
+        for (int skip = 0; skip < 4 && field != std::string_view::npos; ++skip) {
+            field = line.find(' ', field);
+            if (field != std::string_view::npos) ++field;
+        }
+        if (field == std::string_view::npos) return true;
+        const std::size_t field_end = line.find(' ', field);
+        const std::string point = mount_field(line.substr(field, field_end == std::string_view::npos ? line.npos : field_end - field));
+        if (point.size() > below.size() && point.compare(0, below.size(), below) == 0) return true;
+    }
+    return false;
+}
+#endif
+
+}  // namespace
+
+bool FolderListing::read(int folder, std::size_t most) {
+    names_.clear();
+    entries_.clear();
+    read_ = false;
+#ifdef __linux__
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !listing_gives_identities(fd) || mounts_below(fd)) {
+        close(fd);
+        return false;
+    }
+    DIR* listing = fdopendir(fd);
+    if (listing == nullptr) {
+        close(fd);
+        return false;
+    }
+    dev_ = info.st_dev;
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (entries_.size() == most) {
+            closedir(listing);
+            entries_.clear();
+            names_.clear();
+            return false;
+        }
+        const std::size_t size = std::strlen(entry->d_name);
+        entries_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(size),
+                            entry->d_type, entry->d_ino});
+        names_.append(entry->d_name, size);
+    }
+    const bool whole = errno == 0;
+    closedir(listing);
+    if (!whole) {
+        entries_.clear();
+        names_.clear();
+        return false;
+    }
+    const auto name_of = [this](const Entry& entry) {
+        return std::string_view(names_.data() + entry.name_at, entry.name_size);
+    };
+    std::sort(entries_.begin(), entries_.end(),
+              [&](const Entry& a, const Entry& b) { return name_of(a) < name_of(b); });
+    read_ = true;
+    return true;
+#else
+    (void)folder;
+    (void)most;
+    return false;
+#endif
+}
+
+FolderListing::Look FolderListing::look(std::string_view name) const {
+    Look seen;
+    if (!read_ || name.empty() || name.find('/') != std::string_view::npos) return seen;
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), name, [this](const Entry& entry, std::string_view key) {
+        return std::string_view(names_.data() + entry.name_at, entry.name_size) < key;
+    });
+    if (found == entries_.end() || std::string_view(names_.data() + found->name_at, found->name_size) != name) {
+        seen.kind = Kind::absent;
+    } else if (found->type == DT_REG) {
+        seen.kind = Kind::plain_file;
+        seen.dev = dev_;
+        seen.ino = found->ino;
+    }
+    return seen;
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {

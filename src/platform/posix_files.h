@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What came of reading a file. Only a regular file is read: anything else is refused before a
 // byte is read, without waiting for a writer or a device.
@@ -38,6 +39,43 @@ enum class NameSeen : std::uint8_t {
 struct NameIn {
     int folder;
     const char* name;
+};
+
+// The names of one folder as one read of its listing shows them, each with what it is and, for a
+// plain file, its identity: for a caller about to look at many names of one folder, which would
+// otherwise ask the system once for each. A name a listing cannot vouch for (a link, a folder,
+// anything but a plain file) is left for the caller to look at itself.
+class FolderListing {
+public:
+    enum class Kind : std::uint8_t {
+        absent,      // no such name in the folder
+        plain_file,  // a plain file, whose identity is dev and ino
+        other,       // to be looked at by name
+    };
+    struct Look {
+        Kind kind = Kind::other;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+
+    // Reads the listing of the folder open as folder (AT_FDCWD: the working folder). False, and
+    // empty, when it cannot be read, when it holds more than most names, or when it could say
+    // other than a look at each name would: on a file system whose listings may give other
+    // identities than its files, or with anything mounted below the folder.
+    bool read(int folder, std::size_t most);
+    // What the name (without its folder) was in the listing read; other when none was read.
+    Look look(std::string_view name) const;
+
+private:
+    struct Entry {
+        std::uint32_t name_at, name_size;
+        unsigned char type;
+        ino_t ino;
+    };
+    std::string names_;
+    std::vector<Entry> entries_;  // by name
+    dev_t dev_ = 0;
+    bool read_ = false;
 };
 
 // Reads the regular file path into bytes, if it holds at most limit bytes. With seen
