@@ -420,11 +420,14 @@ void hold_texts(MatchState& state, int turns) {
         for (int k = 0; k < kTeamSize; ++k) {
             hold_text(team[k].name);
             hold_text(team[k].item);
-            for (int t = 0; t < turns; ++t) hold_text(team[k].other_status[t]);
         }
     }
     for (int t = 0; t < turns; ++t) {
         TurnRecord& turn = state.turns[t];
+        // A turn's state lines fill the other status of the two creatures in play alone (the
+        // others stay empty), so the other ten are not looked at.
+        hold_text(state.self_team[turn.self_active].other_status[t]);
+        hold_text(state.opponent_team[turn.opponent_active].other_status[t]);
         hold_text(turn.first_action);
         hold_text(turn.second_action);
         hold_text(turn.comment, true);
