@@ -2,6 +2,7 @@
 // loaded, in text, wiki or HTML form.
 #include "convert/convert_run.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,15 +183,21 @@ bool write_output(const std::string& path, const std::string& bytes, NameSeen se
 // What one worker converts with: a match and the buffers, reused from log to log, so memory
 // stays at the size of the largest file for each worker.
 struct Worker {
-    // A match is large, so it is not on the stack. calloc's fresh pages cost nothing until a
-    // log is read into them; once one has been, the match is cleared before the next.
+    // A match is large, so it is not on the stack. Its pages are asked for at once, zeroed,
+    // since a log's turns touch nearly all of them: one call costs far less than a fault for
+    // each page on its first touch. Once a log has been read into it, it is cleared before the
+    // next.
     struct Free {
-        void operator()(MatchState* match) const { std::free(match); }
+        void operator()(MatchState* match) const { munmap(match, sizeof(MatchState)); }
     };
-    std::unique_ptr<MatchState, Free> state{static_cast<MatchState*>(std::calloc(1, sizeof(MatchState)))};
+    std::unique_ptr<MatchState, Free> state{new_match()};
     bool state_used = false;
     Worker() {
         if (!state) throw std::bad_alloc();
+    }
+    static MatchState* new_match() {
+        void* pages = mmap(nullptr, sizeof(MatchState), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        return pages == MAP_FAILED ? nullptr : static_cast<MatchState*>(pages);
     }
     std::string input;
     std::string output;
