@@ -495,15 +495,14 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
             }
         }
     }
-    std::vector<std::size_t> order(plan.inputs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return stem(plan.inputs[a]) < stem(plan.inputs[b]);
-    });
+    // Each input's stem, taken once, beside its index: the sort moves them together.
+    std::vector<std::pair<std::string_view, std::size_t>> order(plan.inputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {stem(plan.inputs[i]), i};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t n = 1; n < order.size(); ++n) {
-        if (stem(plan.inputs[order[n - 1]]) == stem(plan.inputs[order[n]])) {
-            output_path(plan, order[n], path);
-            error = std::string(plan.inputs[order[n - 1]]) + " and " + plan.inputs[order[n]] +
+        if (order[n - 1].first == order[n].first) {
+            output_path(plan, order[n].second, path);
+            error = std::string(plan.inputs[order[n - 1].second]) + " and " + plan.inputs[order[n].second] +
                     " would both be written to " + path;
             return false;
         }
