@@ -46,6 +46,68 @@ TEST(LogRoundTrip, ReadingAWrittenLogAndWritingItAgainGivesTheSameBytes) {
     }
 }
 
+// Every text (up to its end) and every number of two matches, the same; the first difference
+// named.
+::testing::AssertionResult same_match(const MatchState& a, const MatchState& b) {
+    const auto texts = [](const char* x, const char* y, std::size_t n, const std::string& what) {
+        return std::strncmp(x, y, n) == 0 ? std::string() : what + " differs\n";
+    };
+    std::string differences;
+    for (int side = 0; side < 2; ++side) {
+        const CreatureRecord* x = side == 0 ? a.self_team : a.opponent_team;
+        const CreatureRecord* y = side == 0 ? b.self_team : b.opponent_team;
+        for (int k = 0; k < kTeamSize; ++k) {
+            const std::string who = "side " + std::to_string(side) + " creature " + std::to_string(k);
+            differences += texts(x[k].name, y[k].name, kShortText, who + " name");
+            differences += texts(x[k].item, y[k].item, kShortText, who + " item");
+            for (int t = 0; t < kTurns; ++t) {
+                differences += texts(x[k].other_status[t], y[k].other_status[t], kShortText,
+                                     who + " other status " + std::to_string(t));
+                if (x[k].hp_percent[t] != y[k].hp_percent[t] || x[k].status[t] != y[k].status[t]) {
+                    differences += who + " HP or status " + std::to_string(t) + " differs\n";
+                }
+            }
+        }
+    }
+    for (int t = 0; t < kTurns; ++t) {
+        const TurnRecord& x = a.turns[t];
+        const TurnRecord& y = b.turns[t];
+        const std::string turn = "turn " + std::to_string(t);
+        differences += texts(x.first_action, y.first_action, kActionText, turn + " first action");
+        differences += texts(x.second_action, y.second_action, kActionText, turn + " second action");
+        differences += texts(x.comment, y.comment, kActionText, turn + " comment");
+        if (x.opponent_first != y.opponent_first || x.self_active != y.self_active ||
+            x.opponent_active != y.opponent_active || x.weather != y.weather || a.turn_committed[t] != b.turn_committed[t]) {
+            differences += turn + " numbers differ\n";
+        }
+    }
+    differences += texts(a.self_player_name, b.self_player_name, kShortText, "own player");
+    differences += texts(a.opponent_player_name, b.opponent_player_name, kShortText, "opponent player");
+    differences += texts(a.selection_comment, b.selection_comment, kSelectionText, "selection comment");
+    if (differences.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences;
+}
+
+// Log after log read into one match, emptied after each by what the read filled alone (as the
+// converter does), gives each log as a read into a match of its own does.
+TEST(LogRoundTrip, AMatchEmptiedAfterItsReadReadsTheNextAsAFreshOne) {
+    Generator generate{std::mt19937(20261213)};
+    auto original = empty_match();
+    auto reused = empty_match();
+    std::string text;
+    for (int n = 0; n < 300; ++n) {
+        generate.match(*original);
+        write_text_log(*original, text);
+        auto fresh = empty_match();
+        ASSERT_EQ(read_text_log(text, *fresh, true), LogReadResult::loaded) << "match " << n;
+        start_loaded_match(*fresh);
+        if (n > 0) clear_read_match(*reused);
+        ASSERT_EQ(read_text_log(text, *reused, true), LogReadResult::loaded) << "match " << n;
+        start_loaded_match(*reused);
+        ASSERT_TRUE(same_match(*fresh, *reused)) << "match " << n;
+    }
+}
+
 // A log edited by hand may lose the empty line before a heading: the comment above it loses no
 // byte for that, and the log saved again is the one first written.
 TEST(LogRoundTrip, ALogWithoutTheEmptyLinesBeforeItsHeadingsLoadsTheSame) {

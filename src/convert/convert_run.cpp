@@ -245,7 +245,13 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
         return;
     }
     make_showable(worker.input);
-    if (read_text_log(worker.input, state, !worker.state_used) != LogReadResult::loaded) {
+    // The match holds the last log read, which only the start of the match and the writers
+    // have touched since.
+    if (worker.state_used) {
+        clear_read_match(state);
+        worker.state_used = false;
+    }
+    if (read_text_log(worker.input, state, true) != LogReadResult::loaded) {
         refuse(outcome, name, "not a text log: it ends before the heading of turn 1", Refusal::not_a_log);
         return;
     }

@@ -439,6 +439,39 @@ void hold_texts(MatchState& state, int turns) {
 
 }  // namespace
 
+void clear_read_match(MatchState& state) {
+    for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
+        for (int k = 0; k < kTeamSize; ++k) {
+            CreatureRecord& creature = team[k];
+            creature.name[0] = '\0';
+            creature.item[0] = '\0';
+            std::memset(creature.hp_percent, 0, sizeof creature.hp_percent);
+            std::memset(creature.status, 0, sizeof creature.status);
+            // The start of a match makes turn 1's creatures the leads, whichever the read found.
+            creature.other_status[0][0] = '\0';
+        }
+    }
+    // A read fills the turns it marks stored, and in each the other status of the two creatures
+    // in play alone.
+    for (int t = 0; t < kTurns; ++t) {
+        if (state.turn_committed[t] == 0) continue;
+        TurnRecord& turn = state.turns[t];
+        state.self_team[team_index(turn.self_active)].other_status[t][0] = '\0';
+        state.opponent_team[team_index(turn.opponent_active)].other_status[t][0] = '\0';
+        turn.first_action[0] = '\0';
+        turn.second_action[0] = '\0';
+        turn.comment[0] = '\0';
+        turn.opponent_first = 0;
+        turn.self_active = 0;
+        turn.opponent_active = 0;
+        turn.weather = 0;
+    }
+    std::memset(state.turn_committed, 0, sizeof state.turn_committed);
+    state.self_player_name[0] = '\0';
+    state.opponent_player_name[0] = '\0';
+    state.selection_comment[0] = '\0';
+}
+
 LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear) {
     Cursor cursor{bytes.data(), bytes.data() + bytes.size()};
     if (!reaches_first_turn(cursor)) return LogReadResult::ends_before_first_turn;

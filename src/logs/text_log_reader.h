@@ -21,6 +21,11 @@ enum class LogReadResult {
 // so with state_is_clear and spare the clearing of a third of a megabyte.
 LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear = false);
 
+// Empties what a read left in state, for a caller that reads log after log into one match and
+// changes nothing of it in between but start_loaded_match: the match is then as clear as a read
+// with state_is_clear needs, at the cost of the turns the read filled rather than of all fifty.
+void clear_read_match(MatchState& state);
+
 // What the start of a match makes of a loaded log before its first turn shows: the picks become
 // entries 0, 1, 2, the opponent's lead entry 0, and turn 1's creatures both leads.
 void start_loaded_match(MatchState& state);
