@@ -921,13 +921,17 @@ const battlenoteStartPage = (function () {
     const player_forget = document.getElementById('player-forget');
     const player_reload = document.getElementById('player-reload');
 
+    // The bar the page holds from its first frame tells that nothing is kept; the start changes
+    // it only where that is not so, as a change costs the frame that first shows the running
+    // program a new layout.
+    const NOTHING_KEPT = player_state.textContent;
+
     function show_player_state(changed) {
         const bytes = stored_player_file();
-        player_state.textContent = bytes === null
-            ? '未設定（自分の名前・手持ち・技を読み込むファイル）'
-            : `このブラウザに保存済み（${bytes.length} バイト）`;
-        player_forget.disabled = bytes === null;
-        player_reload.hidden = !changed;
+        const state = bytes === null ? NOTHING_KEPT : `このブラウザに保存済み（${bytes.length} バイト）`;
+        if (player_state.textContent !== state) player_state.textContent = state;
+        if (player_forget.disabled !== (bytes === null)) player_forget.disabled = bytes === null;
+        if (player_reload.hidden === changed) player_reload.hidden = !changed;
     }
 
     function keep_player_file(bytes) {

@@ -5,8 +5,10 @@
 //
 //   make_entry_screen TEMPLATE.html PAGE.html
 //
-// TEMPLATE.html holds three marks the screen replaces: <!--@status--> (the panel's lines, one
-// <div> each), <!--@panel--> (the painted texts, where they are painted) and <!--@controls-->.
+// TEMPLATE.html holds the marks the screen replaces: <!--@status--> (the panel's lines, one
+// <div> each), <!--@panel--> (the painted texts, where they are painted), <!--@controls-->, and
+// <!--@title--> twice (the page's title and the window's name, the title the program gives at
+// start).
 // The program starts as on a page with no player.txt and no recovery copy; the page's script
 // adopts these elements when the program starts in the browser.
 #include <iconv.h>
@@ -23,6 +25,7 @@
 
 #include "program/copy_store.h"
 #include "program/program.h"
+#include "program/ui_texts.h"
 
 namespace {
 
@@ -283,8 +286,10 @@ int main(int argc, char** argv) {
     for (const Recorded& r : toolkit.controls) {
         if (r.live) controls += "\n" + element(r);
     }
+    const std::string title = html(text_window_title);
     if (!replace(page, "<!--@status-->", status) || !replace(page, "<!--@panel-->", panel) ||
-        !replace(page, "<!--@controls-->", controls) || failed)
+        !replace(page, "<!--@controls-->", controls) || !replace(page, "<!--@title-->", title) ||
+        !replace(page, "<!--@title-->", title) || failed)
         return 1;
 
     std::ofstream out(argv[2], std::ios::binary);

@@ -72,6 +72,10 @@ async function differingPixels(a, b) {
     return count;
 }
 
+// The page's title, the window's name and the player.txt bar, which the start gives as well.
+const AROUND_THE_WINDOW = `JSON.stringify([document.title, document.getElementById('window').getAttribute('aria-label'),
+    document.getElementById('player-state').textContent, document.getElementById('player-forget').disabled])`;
+
 async function screenshot(page, name) {
     const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
     fs.mkdirSync(path.join(output, 'first-frame'), { recursive: true });
@@ -100,6 +104,7 @@ test('the first frame holds the entry screen as the running program shows it', a
             const before = await screenshot(page, `${name}_before_the_program.png`);
             const held = await controlsShown(page);
             const status = await page.evaluate('document.getElementById("panel-status").textContent');
+            const around = await page.evaluate(AROUND_THE_WINDOW);
 
             server.release();
             const s = new ProgramRun(browser(), page);
@@ -112,6 +117,7 @@ test('the first frame holds the entry screen as the running program shows it', a
             assert.deepEqual(held, await controlsShown(page), name);
             assert.equal(held.length, 35);
             assert.equal(status, await page.evaluate('document.getElementById("panel-status").textContent'));
+            assert.equal(around, await page.evaluate(AROUND_THE_WINDOW));
             // The panel's texts held by the page stand where the program paints them.
             const differing = await differingPixels(before, after);
             assert.ok(differing < 20, `${name}: ${differing} pixels differ`);
