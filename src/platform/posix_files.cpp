@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <limits.h>
@@ -172,6 +173,7 @@ bool mounts_below(int fd) {
 bool FolderListing::read(int folder, std::size_t most) {
     names_.clear();
     entries_.clear();
+    slots_.clear();
     read_ = false;
 #ifdef __linux__
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
@@ -207,11 +209,15 @@ bool FolderListing::read(int folder, std::size_t most) {
         names_.clear();
         return false;
     }
-    const auto name_of = [this](const Entry& entry) {
-        return std::string_view(names_.data() + entry.name_at, entry.name_size);
-    };
-    std::sort(entries_.begin(), entries_.end(),
-              [&](const Entry& a, const Entry& b) { return name_of(a) < name_of(b); });
+    std::size_t size = 16;
+    while (size < 2 * entries_.size()) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        const std::string_view name(names_.data() + entries_[e].name_at, entries_[e].name_size);
+        std::size_t slot = std::hash<std::string_view>{}(name) & (size - 1);
+        while (slots_[slot] != 0) slot = (slot + 1) & (size - 1);
+        slots_[slot] = static_cast<std::uint32_t>(e + 1);
+    }
     read_ = true;
     return true;
 #else
@@ -221,13 +227,20 @@ bool FolderListing::read(int folder, std::size_t most) {
 #endif
 }
 
+const FolderListing::Entry* FolderListing::find(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& entry = entries_[slots_[slot] - 1];
+        if (std::string_view(names_.data() + entry.name_at, entry.name_size) == name) return &entry;
+    }
+    return nullptr;
+}
+
 FolderListing::Look FolderListing::look(std::string_view name) const {
     Look seen;
     if (!read_ || name.empty() || name.find('/') != std::string_view::npos) return seen;
-    const auto found = std::lower_bound(entries_.begin(), entries_.end(), name, [this](const Entry& entry, std::string_view key) {
-        return std::string_view(names_.data() + entry.name_at, entry.name_size) < key;
-    });
-    if (found == entries_.end() || std::string_view(names_.data() + found->name_at, found->name_size) != name) {
+    const Entry* found = find(name);
+    if (found == nullptr) {
         seen.kind = Kind::absent;
     } else if (found->type == DT_REG) {
         seen.kind = Kind::plain_file;

@@ -72,8 +72,11 @@ private:
         unsigned char type;
         ino_t ino;
     };
+    const Entry* find(std::string_view name) const;
     std::string names_;
-    std::vector<Entry> entries_;  // by name
+    std::vector<Entry> entries_;
+    // An open-addressed table of the entries by their names' hashes: entry index + 1, 0 for none.
+    std::vector<std::uint32_t> slots_;
     dev_t dev_ = 0;
     bool read_ = false;
 };
