@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -690,6 +691,33 @@ TEST_F(Convert, AmongManyInputsEachOutputIsWhatItIsAlone) {
             EXPECT_TRUE(same_log(expected, slurp(dir / "case" / "page.html")));
         }
     }
+}
+
+// A file mounted over an output's name is not what the folder's listing shows: a folder with
+// anything mounted below it is looked at name by name, so an input mounted there is still seen
+// to be one.
+TEST_F(Convert, AnInputMountedOverAnOutputIsStillSeen) {
+    const fs::path in = dir / "in", out = dir / "out";
+    fs::create_directories(in);
+    fs::create_directories(out);
+    std::vector<std::string> args = {"--to", "html", "--out-dir", out.string()};
+    for (int n = 0; n < 80; ++n) {
+        args.push_back(copy_fixture("example.txt", in / ("m" + std::to_string(n) + ".txt")).string());
+    }
+    std::ofstream(out / "m3.html") << "old";
+    if (mount((in / "m3.txt").c_str(), (out / "m3.html").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{out / "m3.html"};
+    const std::string before = slurp(in / "m3.txt");
+    const Outcome run = convert(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "battlenote-convert: the output " + (out / "m3.html").string() +
+                           " is one of the inputs; see battlenote-convert --help\n");
+    EXPECT_EQ(slurp(in / "m3.txt"), before);
 }
 
 TEST_F(Convert, UsageErrors) {

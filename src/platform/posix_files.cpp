@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #endif
 #include <unistd.h>
@@ -105,19 +107,25 @@ namespace {
 #ifdef __linux__
 // Whether the file system the folder open as fd is on gives each plain file in a listing its own
 // identity, as a look at its name would: not so on some (vfat numbers a file afresh, an overlay
-// may give the layer's number), so only those known to are trusted.
+// may give the layer's number), so only those known to are trusted; and whether a name is found
+// only as the listing shows it (xfs may be made to find names whatever their case, with no mark
+// on the folder, so it is left out).
 bool listing_gives_identities(int fd) {
     struct statfs info {};
     if (fstatfs(fd, &info) != 0) return false;
     switch (static_cast<unsigned long>(info.f_type)) {
     case 0xEF53UL:      // ext2, ext3, ext4
-    case 0x58465342UL:  // xfs
     case 0x9123683EUL:  // btrfs
     case 0x01021994UL:  // tmpfs
-        return true;
+        break;
     default:
         return false;
     }
+    // A folder whose names are found whatever their case (ext4's and tmpfs's casefold) holds a
+    // name the listing does not show byte for byte: its absence there says nothing.
+    constexpr int kCaseFolded = 0x40000000;  // FS_CASEFOLD_FL
+    int flags = 0;
+    return ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & kCaseFolded) == 0;
 }
 
 // A field of /proc/self/mountinfo, whose spaces, tabs, line ends and backslashes are written
