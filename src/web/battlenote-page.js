@@ -1131,17 +1131,16 @@ const battlenoteStartPage = (function () {
         },
     };
 
-    // The module's bytes: the text of battlenote-wasm.js, which has run once battlenoteWasm
-    // settles (index.html). Compiled and made into an instance at once when the page starts, so
-    // that the program's start goes on in the same task. The browser compiles a module's
-    // functions as they are first called: compiling it here only checks it (a few ms), and
-    // does not wait for the browser's other work at the end of loading as a compile running
-    // beside the page would.
-    function wasm_bytes() {
+    // The module's bytes: over http(s) those the page began fetching from the start
+    // (battlenoteWasm, index.html), from file:// the text of battlenote-wasm.js, which the page
+    // reads once shown (battlenoteWasm then gives null once it has run). Compiled and
+    // made into an instance at once when the page starts, so that the program's start goes on in
+    // the same task. The browser compiles a module's functions as they are first called:
+    // compiling it here only checks it (a few ms), and does not wait for the browser's other
+    // work at the end of loading as a compile running beside the page would.
+    function bytes_of_text() {
         const text = globalThis.battlenoteWasmText;
-        if (typeof text !== 'string') throw new Error('battlenote-wasm.js could not be read');
-        // The text is of no more use once it is bytes.
-        globalThis.battlenoteWasmText = null;
+        if (typeof text !== 'string') throw new Error('battlenote.wasm could not be read');
         if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
         const binary = atob(text);
         const bytes = new Uint8Array(binary.length);
@@ -1150,9 +1149,9 @@ const battlenoteStartPage = (function () {
     }
 
     Module.instantiateWasm = (imports, receive) => {
-        globalThis.battlenoteWasm.then(() => once_page_started(() => {
+        globalThis.battlenoteWasm.then((fetched) => once_page_started(() => {
             try {
-                const module = new WebAssembly.Module(wasm_bytes());
+                const module = new WebAssembly.Module(fetched ?? bytes_of_text());
                 receive(new WebAssembly.Instance(module, imports), module);
             } catch (error) {
                 console.error(error);

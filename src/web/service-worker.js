@@ -8,7 +8,7 @@ const CACHE = 'battlenote-' + VERSION;
 const PREFIX = 'battlenote-';
 const FILES = [
     'index.html', 'battlenote.css', 'battlenote-page.js', 'cp932-table.js', 'battlenote.js',
-    'battlenote-wasm.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+    'battlenote.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
     'icon-maskable-512.png', 'apple-touch-icon.png',
 ];
 

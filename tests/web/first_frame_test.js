@@ -95,7 +95,7 @@ async function openHeld(server, page) {
 
 test('the first frame holds the entry screen as the running program shows it', async () => {
     for (const [dark, viewport] of [[false, { width: 1024, height: 768, touch: true }], [true, { width: 768, height: 1024, touch: true }]]) {
-        const server = await serveSite(site, {}, {}, ['battlenote-wasm.js']);
+        const server = await serveSite(site, {}, {}, ['battlenote.wasm']);
         try {
             const page = await browser().newPage(viewport);
             await openHeld(server, page);
@@ -164,7 +164,7 @@ function keptPlayerFile() {
 }
 
 test('typing and presses before the program runs stay, count and are saved; player.txt fills the rest', async () => {
-    const held = await serveSite(site, { 'blank.html': '<!DOCTYPE html><title>blank</title>' }, {}, ['battlenote-wasm.js']);
+    const held = await serveSite(site, { 'blank.html': '<!DOCTYPE html><title>blank</title>' }, {}, ['battlenote.wasm']);
     try {
         // player.txt kept by an earlier visit.
         const page = await browser().newPage({ width: 1024, height: 768, touch: true });
