@@ -346,32 +346,44 @@ bool reaches_first_turn(Cursor cursor) {
     return false;
 }
 
+// Empties a creature's name and item and zeroes its HP and status of every turn.
+void clear_creature(CreatureRecord& creature) {
+    creature.name[0] = '\0';
+    creature.item[0] = '\0';
+    std::memset(creature.hp_percent, 0, sizeof creature.hp_percent);
+    std::memset(creature.status, 0, sizeof creature.status);
+}
+
+// Empties a turn's texts and zeroes its numbers.
+void clear_turn(TurnRecord& turn) {
+    turn.first_action[0] = '\0';
+    turn.second_action[0] = '\0';
+    turn.comment[0] = '\0';
+    turn.opponent_first = 0;
+    turn.self_active = 0;
+    turn.opponent_active = 0;
+    turn.weather = 0;
+}
+
+// Marks no turn stored and empties the players' names and the selection's comment.
+void clear_match_texts(MatchState& state) {
+    std::memset(state.turn_committed, 0, sizeof state.turn_committed);
+    state.self_player_name[0] = '\0';
+    state.opponent_player_name[0] = '\0';
+    state.selection_comment[0] = '\0';
+}
+
 // Empties every text (a text ends at its first zero byte, so that byte alone is written) and
 // zeroes every number the reader fills or leaves for others to find zero.
 void clear_match(MatchState& state) {
     for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
         for (int k = 0; k < kTeamSize; ++k) {
-            CreatureRecord& creature = team[k];
-            creature.name[0] = '\0';
-            creature.item[0] = '\0';
-            std::memset(creature.hp_percent, 0, sizeof creature.hp_percent);
-            std::memset(creature.status, 0, sizeof creature.status);
-            for (auto& other : creature.other_status) other[0] = '\0';
+            clear_creature(team[k]);
+            for (auto& other : team[k].other_status) other[0] = '\0';
         }
     }
-    for (TurnRecord& turn : state.turns) {
-        turn.first_action[0] = '\0';
-        turn.second_action[0] = '\0';
-        turn.comment[0] = '\0';
-        turn.opponent_first = 0;
-        turn.self_active = 0;
-        turn.opponent_active = 0;
-        turn.weather = 0;
-    }
-    std::memset(state.turn_committed, 0, sizeof state.turn_committed);
-    state.self_player_name[0] = '\0';
-    state.opponent_player_name[0] = '\0';
-    state.selection_comment[0] = '\0';
+    for (TurnRecord& turn : state.turns) clear_turn(turn);
+    clear_match_texts(state);
 }
 
 // Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
@@ -442,13 +454,9 @@ void hold_texts(MatchState& state, int turns) {
 void clear_read_match(MatchState& state) {
     for (CreatureRecord* team : {state.self_team, state.opponent_team}) {
         for (int k = 0; k < kTeamSize; ++k) {
-            CreatureRecord& creature = team[k];
-            creature.name[0] = '\0';
-            creature.item[0] = '\0';
-            std::memset(creature.hp_percent, 0, sizeof creature.hp_percent);
-            std::memset(creature.status, 0, sizeof creature.status);
+            clear_creature(team[k]);
             // The start of a match makes turn 1's creatures the leads, whichever the read found.
-            creature.other_status[0][0] = '\0';
+            team[k].other_status[0][0] = '\0';
         }
     }
     // A read fills the turns it marks stored, and in each the other status of the two creatures
@@ -458,18 +466,9 @@ void clear_read_match(MatchState& state) {
         TurnRecord& turn = state.turns[t];
         state.self_team[team_index(turn.self_active)].other_status[t][0] = '\0';
         state.opponent_team[team_index(turn.opponent_active)].other_status[t][0] = '\0';
-        turn.first_action[0] = '\0';
-        turn.second_action[0] = '\0';
-        turn.comment[0] = '\0';
-        turn.opponent_first = 0;
-        turn.self_active = 0;
-        turn.opponent_active = 0;
-        turn.weather = 0;
+        clear_turn(turn);
     }
-    std::memset(state.turn_committed, 0, sizeof state.turn_committed);
-    state.self_player_name[0] = '\0';
-    state.opponent_player_name[0] = '\0';
-    state.selection_comment[0] = '\0';
+    clear_match_texts(state);
 }
 
 LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear) {
