@@ -376,9 +376,9 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
     if (plan.out_dir != nullptr) plan.out_folder = plan.folders.open(plan.out_dir);
     std::vector<FileId> output_ids(count);
     std::vector<char> output_id_known(count, 0);
-    // Which names are still to be looked at one by one: those of no listing, and those a listing
-    // cannot vouch for (links among them, whose identity is that of the file they name).
-    std::vector<char> input_looked(count, 0), output_looked(count, 0);
+    // A listing vouches only for the names it shows as plain files, and for outputs it does not
+    // show; the other names (links among them, whose identity is that of the file they name) are
+    // looked at one by one after, as are all names of no listing: those still seen unknown.
     FolderListing listing;
     for (std::size_t run = 0; run + 1 < runs.size(); ++run) {
         const std::size_t begin = runs[run], end = runs[run + 1];
@@ -394,7 +394,6 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
             ids[i] = {seen.dev, seen.ino};
             id_known[i] = 1;
             plan.inputs_seen[i] = NameSeen::plain_file;
-            input_looked[i] = 1;
         }
     }
     if (plan.out_dir != nullptr && plan.out_folder != AT_FDCWD && count >= kNamesForListing &&
@@ -411,12 +410,11 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
             } else {
                 plan.outputs_seen[i] = NameSeen::absent;
             }
-            output_looked[i] = 1;
         }
     }
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < count; ++i) {
-        if (input_looked[i] == 0 || output_looked[i] == 0) left.push_back(i);
+        if (plan.inputs_seen[i] == NameSeen::unknown || plan.outputs_seen[i] == NameSeen::unknown) left.push_back(i);
     }
     // Each input and its output are looked at in one pass: the outputs' identities are compared
     // with the inputs' once all are known.
@@ -426,7 +424,7 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
         for (std::size_t n = begin; n < end; ++n) {
             const std::size_t i = left[n];
             struct stat info {};
-            if (input_looked[i] == 0 && !is_standard_stream(plan.inputs[i])) {
+            if (plan.inputs_seen[i] == NameSeen::unknown && !is_standard_stream(plan.inputs[i])) {
                 const NameIn in = input_in_folder(plan, i);
                 if (fstatat(in.folder, in.name, &info, 0) == 0) {
                     ids[i] = {info.st_dev, info.st_ino};
@@ -434,7 +432,7 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
                     if (S_ISREG(info.st_mode)) plan.inputs_seen[i] = NameSeen::plain_file;
                 }
             }
-            if (output_looked[i] != 0) continue;
+            if (plan.outputs_seen[i] != NameSeen::unknown) continue;
             output_path(plan, i, path);
             if (is_standard_stream(path.c_str())) continue;
             bool known = false;
@@ -450,16 +448,14 @@ bool check_outputs(ConvertPlan& plan, std::string& error) {
     }
     inputs.resize(known_count);
     std::sort(inputs.begin(), inputs.end());
-    std::vector<char> output_is_input(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        output_is_input[i] = output_id_known[i] != 0 && std::binary_search(inputs.begin(), inputs.end(), output_ids[i]) ? 1 : 0;
-    }
     std::string path;
     // The first such output is named, as when the names are looked at one after another.
-    if (const auto first = std::find(output_is_input.begin(), output_is_input.end(), 1); first != output_is_input.end()) {
-        output_path(plan, static_cast<std::size_t>(first - output_is_input.begin()), path);
-        error = "the output " + path + " is one of the inputs";
-        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (output_id_known[i] != 0 && std::binary_search(inputs.begin(), inputs.end(), output_ids[i])) {
+            output_path(plan, i, path);
+            error = "the output " + path + " is one of the inputs";
+            return false;
+        }
     }
     if (plan.out_dir == nullptr) return true;
     if (plan.index) {
