@@ -147,6 +147,9 @@ TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
     };
     const unsigned char alphabet[] = {'a', '\r', 0x30, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x82, 0x9F, 0xA0,
                                       0xB1, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF, 0x00};
+    // The walk 32 bytes at a time, where the processor has it, and sixteen.
+    for (const bool wide : {true, false}) {
+    allow_wide_showable_walk(wide);
     // A lead with a byte it does not take, and 0xA0 as a character's first byte, at each place
     // around the ends of the first and second blocks, after ASCII and after Japanese.
     for (const std::string& fill : {std::string("a"), std::string("\x82\xa0")}) {
@@ -181,8 +184,84 @@ TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
         }
         std::string shown = bytes;
         make_showable(shown);
-        ASSERT_EQ(shown, walked(bytes)) << hex(bytes);
+        ASSERT_EQ(shown, walked(bytes)) << hex(bytes) << (wide ? "" : " (sixteen bytes at a time)");
     }
+    }
+    allow_wide_showable_walk(true);
+}
+
+// Bytes showable as they are and plain: no control byte but tab, LF and a CR right before a LF,
+// and no 0x7F. The reader takes every text cut from such bytes between characters as it is, so
+// a file said plain that is not would keep bytes no window shows.
+TEST(MakeShowable, SaysWhetherTheBytesWereShowableAndPlain) {
+    const auto plain = [](const std::string& bytes) {
+        std::string shown = bytes;
+        make_showable(shown);
+        if (shown != bytes) return false;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+            if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
+        }
+        return true;
+    };
+    const std::string a = "\x82\xa0";  // あ
+    const struct {
+        std::string bytes;
+        bool plain;
+    } cases[] = {
+        {"", true},
+        {"a\tb\r\n" + a + "\n", true},
+        {"a\rb", false},     // a CR alone
+        {"ab\r", false},     // at the end
+        {"a\r\rb\n", false},  // before another CR
+        {"a\x7f", false},
+        {"a\x1b", false},
+        {std::string("a\0b", 3), false},
+        {a + "\x82", false},  // not showable: made so
+        {"\x83\x7c|\x81\x40", true},  // a trail byte that is also a separator
+    };
+    for (const bool wide : {true, false}) {
+        allow_wide_showable_walk(wide);
+        for (const auto& c : cases) {
+            std::string bytes = c.bytes;
+            EXPECT_EQ(make_showable(bytes), c.plain) << hex(c.bytes);
+        }
+        // Each control byte, and a CR with and without its LF, at each place around the ends of
+        // the first and second blocks of 64 bytes, and at the very end.
+        for (const std::string& fault : {std::string("\r"), std::string("\r\n"), std::string("\x01"),
+                                         std::string("\x1f"), std::string("\x7f"), std::string("\t")}) {
+            for (std::size_t at = 56; at < 136; ++at) {
+                for (const std::string& fill : {std::string("a"), a}) {
+                    std::string text;
+                    while (text.size() < at) text += fill;
+                    text = text.substr(0, at) + fault;
+                    for (const std::size_t end : {text.size(), std::size_t{200}}) {
+                        std::string bytes = text;
+                        while (bytes.size() < end) bytes += "\r\n";
+                        std::string made = bytes;
+                        ASSERT_EQ(make_showable(made), plain(bytes)) << hex(bytes);
+                    }
+                }
+            }
+        }
+        // Mostly plain Japanese lines, now and then a byte of the alphabet.
+        const unsigned char alphabet[] = {'\r', '\n', '\t', 0x01, 0x1F, 0x7F, 0x00, 0x80, 0x82, 0xA0, 0xFD};
+        std::mt19937 random(5);
+        for (int n = 0; n < 3000; ++n) {
+            std::string bytes;
+            const std::size_t length = random() % 300;
+            while (bytes.size() < length) {
+                const auto r = random() % 40;
+                bytes += r == 0 ? std::string(1, static_cast<char>(alphabet[random() % sizeof alphabet]))
+                         : r < 4 ? std::string("\r\n")
+                                 : a;
+            }
+            std::string made = bytes;
+            ASSERT_EQ(make_showable(made), plain(bytes)) << hex(bytes) << (wide ? "" : " (sixteen bytes at a time)");
+        }
+    }
+    allow_wide_showable_walk(true);
 }
 
 // A field of a loaded log is held in place, its text looked at many bytes at once; whatever

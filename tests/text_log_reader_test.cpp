@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "logs/log_writers.h"
 #include "logs/text_log_reader.h"
 #include "logs_support.h"
+#include "model/showable.h"
 
 namespace {
 
@@ -505,6 +507,111 @@ TEST(TextLogReader, ReplacesAnEarlierMatchWhole) {
     EXPECT_EQ(state->turn_committed[5], 0);
     EXPECT_STREQ(state->turns[3].comment, "");
     EXPECT_EQ(state->turns[1].self_active, 0);
+}
+
+// Bytes make_showable found plain are read with every text cut between characters taken as it
+// is; the texts cut elsewhere (at a "＞" or "＠" found byte by byte, at a fixed byte of the line)
+// must still be looked at. Either way the match must be the one the read that looks at every
+// text gives, in all three forms.
+::testing::AssertionResult reads_as_when_every_text_is_looked_at(const std::string& file, bool* plain = nullptr) {
+    std::string shown = file;
+    const bool is_plain = make_showable(shown);
+    if (plain != nullptr) *plain = is_plain;
+    auto looked_at = empty_match();
+    auto taken = empty_match();
+    const LogReadResult expected = read_text_log(shown, *looked_at);
+    const LogReadResult result =
+        read_text_log(shown, *taken, false, is_plain ? LogBytes::plain : LogBytes::as_read);
+    if (result != expected) return ::testing::AssertionFailure() << "one read loads, the other not";
+    if (result != LogReadResult::loaded) return ::testing::AssertionSuccess();
+    start_loaded_match(*looked_at);
+    start_loaded_match(*taken);
+    for (const LogFormat format : {LogFormat::text, LogFormat::wiki, LogFormat::html}) {
+        std::string want, got;
+        write_log(format, *looked_at, want);
+        write_log(format, *taken, got);
+        if (auto same = same_log(want, got); !same) return same;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TextLogReader, PlainBytesGiveTheMatchOfEveryTextLookedAt) {
+    const std::string dot = "\x81\x45";  // ・
+    const std::string turn = file_of({"{[}1{turn}({normal}){]}", "{self}:A0{@}I0 60{%} {poison} Z",
+                                      "{opp}:B0 75{%} {para} Y", "{self}{>}M1", "{opp}{>}M2", "C"});
+    const auto with = [&](const std::string& find, const std::string& replacement) {
+        std::string bytes = plain_selection_block() + turn;
+        bytes.replace(bytes.find(find), find.size(), replacement);
+        return bytes;
+    };
+    const std::string long_kanji = [] {
+        std::string s;
+        for (int n = 0; n < 700; ++n) s += "\x82\xa0";
+        return s;
+    }();
+    const struct {
+        const char* what;
+        std::string file;
+        bool plain;
+        std::function<void(const MatchState&)> check;
+    } cases[] = {
+        {"a player's \"＞\" found from the trail of a character: the name ends in a lead",
+         with(sjis("{<}P{>}"), sjis("{<}") + "\x88\x81\x84\x40" + sjis("{>}")), true,
+         [&](const MatchState& s) { EXPECT_EQ(s.self_player_name, dot); }},
+        {"a creature's \"＠\" found from the trail of a character",
+         with(sjis("A0{@}I0"), "A\x88\x81\x97\x40I0"), true,
+         [&](const MatchState& s) {
+             EXPECT_EQ(s.self_team[0].name, "A" + dot);
+             EXPECT_STREQ(s.self_team[0].item, "@I0");
+         }},
+        {"an action whose sixth byte is the trail of a character, 0xA0",
+         with(sjis("{self}{>}M1"), "abcde\x88\xa0M1"), true,
+         [&](const MatchState& s) { EXPECT_EQ(s.turns[0].first_action, dot + "M1"); }},
+        {"an action whose sixth byte is the trail of a character, a lead that takes the next",
+         with(sjis("{opp}{>}M2"), "abcde\x88\x88\x40"), true,
+         [&](const MatchState& s) { EXPECT_STREQ(s.turns[0].second_action, "\x88\x40"); }},
+        {"a name whose trail byte is \"|\", and a tab",
+         with("B0\r\n", "\x83\x7c\t|\r\n"), true,
+         [&](const MatchState& s) { EXPECT_STREQ(s.opponent_team[0].name, "\x83\x7c\t|"); }},
+        {"an action cut to its field in the middle of a character",
+         with(sjis("{self}{>}M1"), sjis("{self}{>}") + long_kanji), true,
+         [&](const MatchState& s) { EXPECT_EQ(std::strlen(s.turns[0].first_action), std::size_t{kActionText - 2}); }},
+        {"a comment cut to its field between a CR and its LF",
+         with("\r\nC", "\r\n" + std::string(kActionText - 2, 'c') + "\r\nd"), true,
+         [&](const MatchState& s) { EXPECT_EQ(std::strlen(s.turns[0].comment), std::size_t{kActionText - 2}); }},
+        {"a CR alone in a player's name: not plain",
+         with(sjis("{<}P{>}"), sjis("{<}P\rQ{>}")), false,
+         [&](const MatchState& s) { EXPECT_EQ(s.self_player_name, "P" + dot + "Q"); }},
+        {"a control byte in an opponent's name: not plain",
+         with("B1\r\n", "B\x01" "1\r\n"), false,
+         [&](const MatchState& s) { EXPECT_EQ(s.opponent_team[1].name, "B" + dot + "1"); }},
+        {"a lead without its trail at the end of a comment: made showable, not plain",
+         plain_selection_block() + turn + "\x82", false,
+         [&](const MatchState& s) { EXPECT_EQ(s.turns[0].comment, "C\r\n" + dot); }},
+    };
+    for (const auto& c : cases) {
+        bool plain = false;
+        EXPECT_TRUE(reads_as_when_every_text_is_looked_at(c.file, &plain)) << c.what;
+        EXPECT_EQ(plain, c.plain) << c.what;
+        std::string shown = c.file;
+        make_showable(shown);
+        auto state = empty_match();
+        ASSERT_EQ(read_text_log(shown, *state, false, plain ? LogBytes::plain : LogBytes::as_read),
+                  LogReadResult::loaded)
+            << c.what;
+        c.check(*state);
+    }
+    // Every file the fuzzers start from, and the fixtures.
+    int files = 0;
+    for (const char* folder : {"/fuzz/corpus/text_log", "/fuzz/corpus/convert", "/fuzz/corpus/load", "/tests/fixtures"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BATTLENOTE_SOURCE_DIR) + folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_TRUE(reads_as_when_every_text_is_looked_at(bytes)) << entry.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 30);
 }
 
 }  // namespace

@@ -244,14 +244,14 @@ void convert_log(const ConvertPlan& plan, std::size_t i, Worker& worker, LogOutc
         refuse(outcome, name, "cannot convert from its encoding to code page 932", Refusal::encoding);
         return;
     }
-    make_showable(worker.input);
+    const LogBytes kind = make_showable(worker.input) ? LogBytes::plain : LogBytes::as_read;
     // The match holds the last log read, which only the start of the match and the writers
     // have touched since.
     if (worker.state_used) {
         clear_read_match(state);
         worker.state_used = false;
     }
-    if (read_text_log(worker.input, state, true) != LogReadResult::loaded) {
+    if (read_text_log(worker.input, state, true, kind) != LogReadResult::loaded) {
         refuse(outcome, name, "not a text log: it ends before the heading of turn 1", Refusal::not_a_log);
         return;
     }

@@ -78,6 +78,15 @@ const char* find_byte(const char* from, const char* to, char b) {
     return found == nullptr ? to : found;
 }
 
+// Whether p starts a character of the line, in bytes whose every lead has its trail. A byte no
+// lead can be ends a character (it is one alone, or a trail), and so does the line's start: the
+// run of lead bytes just before p must pair up.
+bool starts_character(const Line& line, const char* p) {
+    const char* q = p;
+    while (q > line.begin && is_sjis_lead(static_cast<unsigned char>(q[-1]))) --q;
+    return (p - q) % 2 == 0;
+}
+
 // Position p of a line, or its end when the line is shorter.
 const char* at(const Line& line, std::size_t p) {
     return static_cast<std::size_t>(line.end - line.begin) > p ? line.begin + p : line.end;
@@ -132,18 +141,23 @@ int find_name(const CreatureRecord (&team)[kTeamSize], const char* begin, const 
     return -1;
 }
 
-// A player line "＜name＞": the name runs from byte 2 up to the first "＞".
+// A player line "＜name＞": the name runs from byte 2 up to the first "＞". Returns whether the
+// name was cut between characters; pieces cut at bytes below 0x40, which no lead takes, always
+// are, and the others are found byte by byte.
 template <std::size_t N>
-void read_player_name(const Line& line, char (&field)[N]) {
+bool read_player_name(const Line& line, char (&field)[N]) {
     const char* start = at(line, 2);
-    set_field(field, start, find_pair(start, line.end, reader_name_end));
+    const char* end = find_pair(start, line.end, reader_name_end);
+    set_field(field, start, end);
+    return starts_character(line, start) && starts_character(line, end);
 }
 
-// A line "name＠item" of the user's team.
-void read_own_creature(const Line& line, CreatureRecord& creature) {
+// A line "name＠item" of the user's team; returns whether both were cut between characters.
+bool read_own_creature(const Line& line, CreatureRecord& creature) {
     const char* mark = find_pair(line.begin, line.end, log_at);
     set_field(creature.name, line.begin, mark);
     set_field(creature.item, mark == line.end ? line.end : mark + 2, line.end);
+    return starts_character(line, mark);
 }
 
 // The weather between the first "(" from byte 11 on and the ")" after it.
@@ -388,8 +402,10 @@ void clear_match(MatchState& state) {
 
 // Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
 // otherwise heading holds the next turn's heading. teams holds the lengths of the names and
-// items of the user's team, then of the opponent's.
-bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengths (&teams)[2], int i) {
+// items of the user's team, then of the opponent's. between is cleared when an action was not
+// cut between characters.
+bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengths (&teams)[2], int i,
+               bool& between) {
     TurnRecord& turn = state.turns[i];
     state.turn_committed[i] = 1;
     turn.weather = read_weather(heading);
@@ -403,8 +419,10 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengt
     const bool self_first = line.end - line.begin >= 4 && std::memcmp(line.begin, reader_self_side, 4) == 0;
     turn.opponent_first = self_first ? 0 : 1;
     set_field(turn.first_action, at(line, 6), line.end);
+    between = between && starts_character(line, at(line, 6));
     if (!read_line(cursor, line)) return false;
     set_field(turn.second_action, at(line, 6), line.end);
+    between = between && starts_character(line, at(line, 6));
 
     const char* comment_begin = cursor.next;
     while (read_line(cursor, line)) {
@@ -471,27 +489,31 @@ void clear_read_match(MatchState& state) {
     clear_match_texts(state);
 }
 
-LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear) {
+LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear, LogBytes kind) {
     Cursor cursor{bytes.data(), bytes.data() + bytes.size()};
     if (!reaches_first_turn(cursor)) return LogReadResult::ends_before_first_turn;
     if (!state_is_clear) clear_match(state);
 
     Line line;
     read_line(cursor, line);  // 【0ターン目】
+    // Whether every text so far was cut from plain bytes between characters, and so is held as it
+    // is. The other cuts (at line ends, at spaces and parentheses, at a form of the team's) always
+    // fall between characters, and the comments' too: each is whole lines.
+    bool between = kind == LogBytes::plain;
     read_line(cursor, line);
-    read_player_name(line, state.self_player_name);
+    between = read_player_name(line, state.self_player_name) && between;
     read_line(cursor, line);  // 選出
     for (int k = 0; k < 3; ++k) {
         read_line(cursor, line);
-        read_own_creature(line, state.self_team[k]);
+        between = read_own_creature(line, state.self_team[k]) && between;
     }
     read_line(cursor, line);  // 控え
     for (int k = 3; k < kTeamSize; ++k) {
         read_line(cursor, line);
-        read_own_creature(line, state.self_team[k]);
+        between = read_own_creature(line, state.self_team[k]) && between;
     }
     read_line(cursor, line);
-    read_player_name(line, state.opponent_player_name);
+    between = read_player_name(line, state.opponent_player_name) && between;
     for (int k = 0; k < kTeamSize; ++k) {
         read_line(cursor, line);
         set_field(state.opponent_team[k].name, line.begin, line.end);
@@ -506,9 +528,9 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
 
     const TeamLengths teams[2] = {lengths_of(state.self_team), lengths_of(state.opponent_team)};
     int turns = 0;
-    while (turns < kTurns && read_turn(cursor, line, state, teams, turns++)) {
+    while (turns < kTurns && read_turn(cursor, line, state, teams, turns++, between)) {
     }
-    hold_texts(state, turns);
+    if (!between) hold_texts(state, turns);
     return LogReadResult::loaded;
 }
 

@@ -19,7 +19,12 @@ enum class LogReadResult {
 // turn being edited are left as they were. On failure state is not touched.
 // A caller whose match is still all zero, as a program's is before anything was stored, may say
 // so with state_is_clear and spare the clearing of a third of a megabyte.
-LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear = false);
+// A caller whose bytes make_showable found plain says so with LogBytes::plain: every text cut
+// from them between characters is then held as it is, and only those cut elsewhere are looked at.
+enum class LogBytes { as_read, plain };
+
+LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool state_is_clear = false,
+                            LogBytes kind = LogBytes::as_read);
 
 // Empties what a read left in state, for a caller that reads log after log into one match and
 // changes nothing of it in between but start_loaded_match: the match is then as clear as a read

@@ -2,12 +2,16 @@
 #include "model/showable.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 #endif
 
 #include "model/sjis.h"
@@ -47,22 +51,50 @@ constexpr ByteRules byte_rules() {
 
 constexpr ByteRules kRules = byte_rules();
 
+// Which of 64 bytes are leads, bytes that may not be a trail (below 0x40, 0x7F, 0xFD to 0xFF),
+// and bytes that may not start a character (0x80, 0xA0, 0xFD to 0xFF); and, for a file whose
+// texts are to be known plain, CRs and LFs, with the control bytes no text shows (all but tab, CR
+// and LF) and 0x7F among those that may not start one.
+struct ByteMasks {
+    std::uint64_t leads = 0, bad_trail = 0, bad_start = 0, cr = 0, lf = 0;
+};
+
 #ifndef __SSE2__
-// What a byte can be, as bits: a lead of a two-byte character; a byte no character starts with
-// (0x80, 0xA0, 0xFD-0xFF); a byte that can follow a lead.
-enum : unsigned char { kLead = 1, kNeverStarts = 2, kTrail = 4 };
+// What a byte can be, as bits: a lead of a two-byte character; a byte no character starts with;
+// a byte that can follow a lead; a control byte or 0x7F that no text shows, CR and LF apart; CR;
+// LF.
+enum : unsigned char { kLead = 1, kNeverStarts = 2, kTrail = 4, kHidden = 8, kCr = 16, kLf = 32 };
 
 constexpr std::array<unsigned char, 256> byte_classes() {
     std::array<unsigned char, 256> classes{};
     for (int b = 0; b < 256; ++b) {
         const auto c = static_cast<unsigned char>(b);
+        const bool hidden = (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
         classes[b] = static_cast<unsigned char>((is_sjis_lead(c) ? kLead : 0) | (is_never_shown(c) ? kNeverStarts : 0) |
-                                                (is_sjis_trail(c) ? kTrail : 0));
+                                                (is_sjis_trail(c) ? kTrail : 0) | (hidden ? kHidden : 0) |
+                                                (b == '\r' ? kCr : 0) | (b == '\n' ? kLf : 0));
     }
     return classes;
 }
 
 constexpr std::array<unsigned char, 256> kClasses = byte_classes();
+
+template <bool plain>
+ByteMasks byte_masks(const unsigned char* data) {
+    ByteMasks m;
+    for (int j = 0; j < 64; ++j) {
+        const unsigned char c = kClasses[data[j]];
+        m.leads |= static_cast<std::uint64_t>(c & kLead) << j;
+        m.bad_start |= static_cast<std::uint64_t>((c & kNeverStarts) >> 1) << j;
+        m.bad_trail |= static_cast<std::uint64_t>(((c & kTrail) >> 2) ^ 1) << j;
+        if constexpr (plain) {
+            m.bad_start |= static_cast<std::uint64_t>((c & kHidden) >> 3) << j;
+            m.cr |= static_cast<std::uint64_t>((c & kCr) >> 4) << j;
+            m.lf |= static_cast<std::uint64_t>((c & kLf) >> 5) << j;
+        }
+    }
+    return m;
+}
 #endif
 
 #ifdef __SSE2__
@@ -76,27 +108,85 @@ inline std::uint64_t bits(__m128i v, int j) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << j;
 }
 
-// Which of the 64 bytes at data are leads, bytes no character starts with, and bytes no lead
-// takes. One bit a byte, sixteen bytes compared at a time.
-struct ByteMasks {
-    std::uint64_t leads = 0, never = 0, not_trail = 0;
-};
+// Whether each byte of v is at most high, or at least low, unsigned.
+inline __m128i at_most(__m128i v, char high) { return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(high)), v); }
+inline __m128i at_least(__m128i v, char low) { return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(low)), v); }
 
+// The masks of the 64 bytes at data, sixteen bytes compared at a time; the control bytes, CRs
+// and LFs only when plain is asked for.
+template <bool plain>
 ByteMasks byte_masks(const unsigned char* data) {
     ByteMasks m;
     for (int j = 0; j < 64; j += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
         const __m128i lead = _mm_or_si128(in_range(v, '\x81', '\x9f'), in_range(v, '\xe0', '\xfc'));
-        const __m128i no_start = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\x80')),
-                                                            _mm_cmpeq_epi8(v, _mm_set1_epi8('\xa0'))),
-                                              in_range(v, '\xfd', '\xff'));
-        const __m128i trail = _mm_or_si128(in_range(v, '\x40', '\x7e'), in_range(v, '\x80', '\xfc'));
+        const __m128i high = at_least(v, '\xfd');
+        const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8('\x7f'));
+        // 0x80 and 0xA0 are the bytes that are 0x80 once bit 5 is cleared.
+        __m128i bad_start = _mm_or_si128(
+            high, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8('\xdf')), _mm_set1_epi8('\x80')));
+        const __m128i bad_trail = _mm_or_si128(_mm_or_si128(at_most(v, '\x3f'), del), high);
+        if constexpr (plain) {
+            const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+            const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+            const __m128i allowed = _mm_or_si128(_mm_or_si128(cr, lf), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+            bad_start = _mm_or_si128(_mm_or_si128(bad_start, del), _mm_andnot_si128(allowed, at_most(v, '\x1f')));
+            m.cr |= bits(cr, j);
+            m.lf |= bits(lf, j);
+        }
         m.leads |= bits(lead, j);
-        m.never |= bits(no_start, j);
-        m.not_trail |= bits(trail, j) ^ (std::uint64_t{0xFFFF} << j);
+        m.bad_start |= bits(bad_start, j);
+        m.bad_trail |= bits(bad_trail, j);
     }
     return m;
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define BATTLENOTE_AVX2 1
+// The same, 32 bytes at a time, for processors that can.
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 inline __m256i in_range(__m256i v, char low, char high) {
+    const __m256i shifted = _mm256_sub_epi8(v, _mm256_set1_epi8(low));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(static_cast<char>(high - low))), shifted);
+}
+
+AVX2 inline std::uint64_t bits(__m256i v, int j) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(v))) << j;
+}
+
+AVX2 inline __m256i at_most(__m256i v, char high) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(high)), v);
+}
+
+template <bool plain>
+AVX2 ByteMasks byte_masks_avx2(const unsigned char* data) {
+    ByteMasks m;
+    for (int j = 0; j < 64; j += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + j));
+        const __m256i lead = _mm256_or_si256(in_range(v, '\x81', '\x9f'), in_range(v, '\xe0', '\xfc'));
+        const __m256i high = _mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8('\xfd')), v);
+        const __m256i del = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\x7f'));
+        __m256i bad_start = _mm256_or_si256(
+            high, _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8('\xdf')), _mm256_set1_epi8('\x80')));
+        const __m256i bad_trail = _mm256_or_si256(_mm256_or_si256(at_most(v, '\x3f'), del), high);
+        if constexpr (plain) {
+            const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
+            const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+            const __m256i allowed =
+                _mm256_or_si256(_mm256_or_si256(cr, lf), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')));
+            bad_start =
+                _mm256_or_si256(_mm256_or_si256(bad_start, del), _mm256_andnot_si256(allowed, at_most(v, '\x1f')));
+            m.cr |= bits(cr, j);
+            m.lf |= bits(lf, j);
+        }
+        m.leads |= bits(lead, j);
+        m.bad_start |= bits(bad_start, j);
+        m.bad_trail |= bits(bad_trail, j);
+    }
+    return m;
+}
+#endif
 
 // The same for a text the program holds, sorted by where a byte may not stand: leads; bytes no
 // character holds anywhere (control bytes no window shows, 0x7F, 0xFD to 0xFF); bytes only a lead
@@ -153,44 +243,94 @@ std::uint64_t trails_of(std::uint64_t& leads, std::uint64_t& carry) {
     return (even ^ (even_run_ends << 1)) & follows_lead;
 }
 
-// Whether the 64 bytes at data are showable as they are, when a character starts at the first
-// unless carry says the first is the trail of a lead before it; carry is then set for the next
-// block.
-bool block_showable(const unsigned char* data, std::uint64_t& carry) {
-#ifdef __SSE2__
-    const ByteMasks m = byte_masks(data);
+// Where a walk of whole blocks stands: whether the block before ended with a lead, whose trail
+// opens the next, or with a CR.
+struct BlockWalk {
+    std::uint64_t carry = 0, cr_before = 0;
+};
+
+// Whether the 64 bytes of masks m are showable as they are (and plain, when asked), after the
+// blocks walk went through; walk then stands after them.
+template <bool plain>
+inline bool take_block(const ByteMasks& m, BlockWalk& walk) {
     std::uint64_t leads = m.leads;
-    const std::uint64_t never = m.never, not_trail = m.not_trail;
-#else
-    std::uint64_t leads = 0, never = 0, not_trail = 0;
-    for (int j = 0; j < 64; ++j) {
-        const unsigned char c = kClasses[data[j]];
-        leads |= static_cast<std::uint64_t>(c & kLead) << j;
-        never |= static_cast<std::uint64_t>((c & kNeverStarts) >> 1) << j;
-        not_trail |= static_cast<std::uint64_t>(((c & kTrail) >> 2) ^ 1) << j;
-    }
-#endif
-    std::uint64_t next = carry;
-    const std::uint64_t trails = trails_of(leads, next);
-    const std::uint64_t starts = ~trails;
+    std::uint64_t carry = walk.carry;
+    const std::uint64_t trails = trails_of(leads, carry);
     // A trail must be a byte that can follow a lead; a character must not start with a byte no
     // character starts with.
-    if ((trails & not_trail) != 0 || (starts & ~leads & never) != 0) return false;
-    carry = next;
+    std::uint64_t bad = (trails & m.bad_trail) | (~trails & m.bad_start);
+    if constexpr (plain) {
+        // A CR is plain right before a LF only, which may open the next block.
+        constexpr std::uint64_t last = std::uint64_t{1} << 63;
+        bad |= (m.cr & ~(m.lf >> 1) & ~last) | (walk.cr_before & ~m.lf);
+        walk.cr_before = m.cr >> 63;
+    }
+    if (bad != 0) return false;
+    walk.carry = carry;
     return true;
 }
 
-// The length of the longest start of the size bytes at data that is showable as it is.
-std::size_t showable_prefix(const unsigned char* data, std::size_t size) {
-    std::size_t i = 0;
-    // Whole blocks first; the first block that is not showable, and the rest, are walked.
-    std::uint64_t carry = 0;
-    while (i + 64 <= size) {
-        std::uint64_t next = carry;
-        if (!block_showable(data + i, next)) break;
-        carry = next;
-        i += 64;
+// How far whole blocks of the size bytes at data are showable (and plain), and where the walk
+// stands there.
+struct BlocksTaken {
+    std::size_t end = 0;
+    BlockWalk walk;
+};
+
+template <bool plain>
+BlocksTaken take_blocks(const unsigned char* data, std::size_t size) {
+    BlocksTaken taken;
+    while (taken.end + 64 <= size && take_block<plain>(byte_masks<plain>(data + taken.end), taken.walk)) taken.end += 64;
+    return taken;
+}
+
+#ifdef BATTLENOTE_AVX2
+template <bool plain>
+AVX2 BlocksTaken take_blocks_avx2(const unsigned char* data, std::size_t size) {
+    BlocksTaken taken;
+    while (taken.end + 64 <= size && take_block<plain>(byte_masks_avx2<plain>(data + taken.end), taken.walk)) {
+        taken.end += 64;
     }
+    return taken;
+}
+
+std::atomic<bool> wide_walk_allowed{true};
+
+bool has_avx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has && wide_walk_allowed.load(std::memory_order_relaxed);
+}
+#endif
+
+// Whether the size bytes at data hold no control byte but tab, LF and a CR right before a LF, and
+// no 0x7F; cr_before says the byte before them was a CR.
+bool plain_bytes(const unsigned char* data, std::size_t size, bool cr_before) {
+    if (cr_before && (size == 0 || data[0] != '\n')) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char b = data[i];
+        if (b == '\r' ? i + 1 == size || data[i + 1] != '\n' : (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The length of the longest start of the size bytes at data that is showable as it is; with
+// want_plain, plain tells whether they are all showable and plain, as make_showable tells.
+template <bool want_plain>
+std::size_t showable_prefix(const unsigned char* data, std::size_t size, bool* plain) {
+    // Whole blocks first; the first block that is not showable (or not plain), and the rest, are
+    // walked.
+#ifdef BATTLENOTE_AVX2
+    const BlocksTaken taken = has_avx2() ? take_blocks_avx2<want_plain>(data, size) : take_blocks<want_plain>(data, size);
+#else
+    const BlocksTaken taken = take_blocks<want_plain>(data, size);
+#endif
+    std::size_t i = taken.end;
+    if constexpr (want_plain) {
+        *plain = size - i < 64 && plain_bytes(data + i, size - i, taken.walk.cr_before != 0);
+    }
+    const std::uint64_t carry = taken.walk.carry;
     if (carry != 0) --i;  // the last block ended with a lead: walk on from it, with its trail
     while (i + 1 < size) {
         const unsigned char rule = kRules.start[data[i]];
@@ -215,8 +355,8 @@ std::size_t showable_prefix(const unsigned char* data, std::size_t size) {
     return i;
 }
 
-std::size_t showable_prefix(const std::string& bytes) {
-    return showable_prefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+std::size_t showable_prefix(const unsigned char* data, std::size_t size) {
+    return showable_prefix<false>(data, size, nullptr);
 }
 
 // What each byte is where a character starts in a text the program holds, as in ByteRules, for
@@ -292,10 +432,19 @@ bool has_hidden_control(const unsigned char* data, std::size_t size, bool lines)
 
 }  // namespace
 
-void make_showable(std::string& bytes) {
+void allow_wide_showable_walk(bool allowed) {
+#ifdef BATTLENOTE_AVX2
+    wide_walk_allowed.store(allowed, std::memory_order_relaxed);
+#else
+    (void)allowed;
+#endif
+}
+
+bool make_showable(std::string& bytes) {
     // Most files need nothing: they are walked once and not copied.
-    const std::size_t i = showable_prefix(bytes);
-    if (i == bytes.size()) return;
+    bool plain = false;
+    const std::size_t i = showable_prefix<true>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &plain);
+    if (i == bytes.size()) return plain;
 
     std::string shown(bytes, 0, i);
     std::size_t at = i;
@@ -311,6 +460,7 @@ void make_showable(std::string& bytes) {
         }
     }
     bytes.swap(shown);
+    return false;
 }
 
 std::size_t copy_held_text(char* dest, std::size_t capacity, const char* source, std::size_t length, bool lines) {

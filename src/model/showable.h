@@ -8,7 +8,14 @@
 // Walking from the start, a lead byte without a trail byte after it becomes "・" and the byte
 // after it is read on its own; a byte 0x80, 0xA0 or 0xFD to 0xFF becomes "・"; every other byte
 // is kept. Text that is valid already, as every file the program writes, is left as it is.
-void make_showable(std::string& bytes);
+// Returns whether the bytes were showable as they are and plain: no control byte but tab, LF and
+// a CR right before a LF, and no 0x7F. Then any piece of them that starts and ends between
+// characters, and holds no line break, is a text the program holds as it is (see below).
+bool make_showable(std::string& bytes);
+
+// Whether make_showable may look at 32 bytes at a time where the processor can, as it does unless
+// told otherwise; the narrower way must give the same, and this is how that is tested.
+void allow_wide_showable_walk(bool allowed);
 
 // A text as the program holds it, whether a file or a control gave it: showable as above, and
 // with every control byte but tab (and CR and LF in a text of lines) and 0x7F made "・" too, as
