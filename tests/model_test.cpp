@@ -190,9 +190,9 @@ TEST(MakeShowable, LongTextsAsTheRuleWalksThem) {
     allow_wide_showable_walk(true);
 }
 
-// Bytes showable as they are and plain: no control byte but tab, LF and a CR right before a LF,
-// and no 0x7F. The reader takes every text cut from such bytes between characters as it is, so
-// a file said plain that is not would keep bytes no window shows.
+// Bytes showable as they are and plain: no control byte but tab and CR LF, and no 0x7F. The
+// reader takes every text cut from such bytes between characters as it is, and a comment's lines
+// whole, so a file said plain that is not would keep bytes no window shows, or a LF alone.
 TEST(MakeShowable, SaysWhetherTheBytesWereShowableAndPlain) {
     const auto plain = [](const std::string& bytes) {
         std::string shown = bytes;
@@ -201,6 +201,7 @@ TEST(MakeShowable, SaysWhetherTheBytesWereShowableAndPlain) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
             if (b == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+            if (b == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
             if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
         }
         return true;
@@ -211,10 +212,13 @@ TEST(MakeShowable, SaysWhetherTheBytesWereShowableAndPlain) {
         bool plain;
     } cases[] = {
         {"", true},
-        {"a\tb\r\n" + a + "\n", true},
+        {"a\tb\r\n" + a + "\r\n", true},
         {"a\rb", false},     // a CR alone
         {"ab\r", false},     // at the end
         {"a\r\rb\n", false},  // before another CR
+        {"a\nb", false},     // a LF alone
+        {"\n", false},
+        {"\r\n\r\n", true},
         {"a\x7f", false},
         {"a\x1b", false},
         {std::string("a\0b", 3), false},
@@ -229,7 +233,7 @@ TEST(MakeShowable, SaysWhetherTheBytesWereShowableAndPlain) {
         }
         // Each control byte, and a CR with and without its LF, at each place around the ends of
         // the first and second blocks of 64 bytes, and at the very end.
-        for (const std::string& fault : {std::string("\r"), std::string("\r\n"), std::string("\x01"),
+        for (const std::string& fault : {std::string("\r"), std::string("\r\n"), std::string("\n"), std::string("\x01"),
                                          std::string("\x1f"), std::string("\x7f"), std::string("\t")}) {
             for (std::size_t at = 56; at < 136; ++at) {
                 for (const std::string& fill : {std::string("a"), a}) {

@@ -300,9 +300,18 @@ const char* drop_line_breaks(const char* begin, const char* end, int count) {
 // Fills a comment field from the span of its lines with CR LF line ends, as the multi-line edits
 // hold them: each LF becomes CR LF, a CR is kept together with the byte after it, and a CR with
 // nothing after it is dropped. The result is cut to the field, never inside a character or
-// between the CR and LF of one line break.
-void set_comment(char* field, std::size_t capacity, const char* begin, const char* end) {
+// between the CR and LF of one line break. In plain bytes, whose every line ends in CR LF and
+// which hold no other CR or LF, that is the span as it is.
+void set_comment(char* field, std::size_t capacity, const char* begin, const char* end, LogBytes kind) {
     std::size_t n = 0;
+    if (kind == LogBytes::plain) {
+        n = std::min(static_cast<std::size_t>(end - begin), capacity);
+        std::memcpy(field, begin, n);
+        n = sjis_fit(field, n, capacity - 1);
+        if (n > 0 && field[n - 1] == '\r') --n;
+        field[n] = '\0';
+        return;
+    }
     const char* p = begin;
     // The next byte of the comment as read, in which a CR before a LF does not exist.
     auto next = [&](char& b) {
@@ -402,10 +411,10 @@ void clear_match(MatchState& state) {
 
 // Reads turn block i (turn i + 1), whose heading is line. Returns false when the file ends in it;
 // otherwise heading holds the next turn's heading. teams holds the lengths of the names and
-// items of the user's team, then of the opponent's. between is cleared when an action was not
-// cut between characters.
+// items of the user's team, then of the opponent's. kind is what the caller knows of the bytes;
+// between is cleared when an action was not cut between characters.
 bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengths (&teams)[2], int i,
-               bool& between) {
+               LogBytes kind, bool& between) {
     TurnRecord& turn = state.turns[i];
     state.turn_committed[i] = 1;
     turn.weather = read_weather(heading);
@@ -429,7 +438,7 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengt
         if (is_heading(line)) {
             // The line ends before the heading are the comment's own and the empty line's.
             set_comment(turn.comment, kActionText, comment_begin,
-                        drop_line_breaks(comment_begin, line.begin, 2));
+                        drop_line_breaks(comment_begin, line.begin, 2), kind);
             heading = line;
             return true;
         }
@@ -437,7 +446,7 @@ bool read_turn(Cursor& cursor, Line& heading, MatchState& state, const TeamLengt
     // At the end of the file only the line end of the comment's last line is dropped.
     const char* end = cursor.end;
     end = drop_line_breaks(comment_begin, end, 1);
-    set_comment(turn.comment, kActionText, comment_begin, end);
+    set_comment(turn.comment, kActionText, comment_begin, end, kind);
     return false;
 }
 
@@ -524,11 +533,11 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     while (read_line(cursor, line) && !is_heading(line)) {
     }
     set_comment(state.selection_comment, kSelectionText, comment_begin,
-                drop_line_breaks(comment_begin, line.begin, 2));
+                drop_line_breaks(comment_begin, line.begin, 2), kind);
 
     const TeamLengths teams[2] = {lengths_of(state.self_team), lengths_of(state.opponent_team)};
     int turns = 0;
-    while (turns < kTurns && read_turn(cursor, line, state, teams, turns++, between)) {
+    while (turns < kTurns && read_turn(cursor, line, state, teams, turns++, kind, between)) {
     }
     if (!between) hold_texts(state, turns);
     return LogReadResult::loaded;

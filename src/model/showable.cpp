@@ -260,9 +260,10 @@ inline bool take_block(const ByteMasks& m, BlockWalk& walk) {
     // character starts with.
     std::uint64_t bad = (trails & m.bad_trail) | (~trails & m.bad_start);
     if constexpr (plain) {
-        // A CR is plain right before a LF only, which may open the next block.
+        // A CR is plain right before a LF only, which may open the next block, and a LF right
+        // after a CR only.
         constexpr std::uint64_t last = std::uint64_t{1} << 63;
-        bad |= (m.cr & ~(m.lf >> 1) & ~last) | (walk.cr_before & ~m.lf);
+        bad |= (m.cr & ~(m.lf >> 1) & ~last) | (walk.cr_before & ~m.lf) | (m.lf & ~((m.cr << 1) | walk.cr_before));
         walk.cr_before = m.cr >> 63;
     }
     if (bad != 0) return false;
@@ -302,15 +303,16 @@ bool has_avx2() {
 }
 #endif
 
-// Whether the size bytes at data hold no control byte but tab, LF and a CR right before a LF, and
-// no 0x7F; cr_before says the byte before them was a CR.
+// Whether the size bytes at data hold no control byte but tab and CR LF, and no 0x7F; cr_before
+// says the byte before them was a CR.
 bool plain_bytes(const unsigned char* data, std::size_t size, bool cr_before) {
     if (cr_before && (size == 0 || data[0] != '\n')) return false;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char b = data[i];
-        if (b == '\r' ? i + 1 == size || data[i + 1] != '\n' : (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F) {
-            return false;
-        }
+        const bool bad = b == '\r'   ? i + 1 == size || data[i + 1] != '\n'
+                         : b == '\n' ? (i == 0 ? !cr_before : data[i - 1] != '\r')
+                                     : (b < 0x20 && b != '\t') || b == 0x7F;
+        if (bad) return false;
     }
     return true;
 }

@@ -8,9 +8,10 @@
 // Walking from the start, a lead byte without a trail byte after it becomes "・" and the byte
 // after it is read on its own; a byte 0x80, 0xA0 or 0xFD to 0xFF becomes "・"; every other byte
 // is kept. Text that is valid already, as every file the program writes, is left as it is.
-// Returns whether the bytes were showable as they are and plain: no control byte but tab, LF and
-// a CR right before a LF, and no 0x7F. Then any piece of them that starts and ends between
-// characters, and holds no line break, is a text the program holds as it is (see below).
+// Returns whether the bytes were showable as they are and plain: no control byte but tab and
+// the CR LF of a line break (no CR or LF alone), and no 0x7F. Then any piece of them that starts
+// and ends between characters, and holds no line break, is a text the program holds as it is
+// (see below), and so is a run of whole lines, line breaks and all.
 bool make_showable(std::string& bytes);
 
 // Whether make_showable may look at 32 bytes at a time where the processor can, as it does unless
