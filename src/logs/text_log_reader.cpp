@@ -200,9 +200,10 @@ void read_creature_state(const char* p, const char* end, CreatureRecord& creatur
 // Whether [p, end) begins with text, returning the position after it.
 bool begins_with(const char*& p, const char* end, const char* text, std::size_t length) {
     if (static_cast<std::size_t>(end - p) < length) return false;
-    // Most names of a team differ in their first two bytes: only a likely match is compared whole.
-    if (length >= 2 && (p[0] != text[0] || p[1] != text[1])) return false;
-    if (std::memcmp(p, text, length) != 0) return false;
+    // Most names of a team differ in their first two bytes: only a likely match is compared whole,
+    // and a text of one or two bytes (a space, "＠") without a call.
+    if (length >= 2 ? p[0] != text[0] || p[1] != text[1] : length == 1 && p[0] != text[0]) return false;
+    if (length > 2 && std::memcmp(p + 2, text + 2, length - 2) != 0) return false;
     p += length;
     return true;
 }
