@@ -1112,10 +1112,10 @@ const battlenoteStartPage = (function () {
     };
 });
 
-// This script and the program's (battlenote.js) run once the frame after the page's first has
-// begun (battlenoteWhenShown, index.html); the page's side starts at once and the program as
-// soon as its module is there, and the presses made before are acted on then. The program's
-// hooks are here before battlenote.js runs.
+// This script and the program's (battlenote.js) run as soon as the page has been read, which may
+// be before its first frame; the page's side and the program start only once the frame after
+// the first has begun (battlenoteWhenShown, index.html), together, in that frame, so that the
+// presses made before are acted on in it. The program's hooks are here before battlenote.js runs.
 (function () {
     let start_program = null;
     const after_page_start = [];
