@@ -507,8 +507,8 @@ LogReadResult read_text_log(std::string_view bytes, MatchState& state, bool stat
     Line line;
     read_line(cursor, line);  // 【0ターン目】
     // Whether every text so far was cut from plain bytes between characters, and so is held as it
-    // is. The other cuts (at line ends, at spaces and parentheses, at a form of the team's) always
-    // fall between characters, and the comments' too: each is whole lines.
+    // is. The other texts are cut at a line's start or end or after a space, which no lead takes,
+    // so always between characters; a comment is whole lines.
     bool between = kind == LogBytes::plain;
     read_line(cursor, line);
     between = read_player_name(line, state.self_player_name) && between;
